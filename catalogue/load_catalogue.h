@@ -1,0 +1,10 @@
+// The start sequence: the wait message, the bell, and the catalogue filled from the records.
+#pragma once
+
+#include "catalogue/catalogue.h"
+#include "console/console.h"
+
+// Graphics screen, "Accesing data...please wait." on row 1, one bell before the first
+// field is read, then every field of the records into its slot, element by element.
+void loadCatalogue(Console& console, ElementCatalogue& catalogue, RecordReader& records);
+void loadCatalogue(Console& console, ElementCatalogue& catalogue);

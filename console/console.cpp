@@ -1,0 +1,83 @@
+// The console's own rules above the screen: range checks, key polling and the stops.
+#include "console/console.h"
+
+#include <string>
+
+void Console::setMode(ScreenMode mode) {
+  if (mode == ScreenMode::GraphicsMode && !presenter_.offersGraphics())
+    fatalError("Illegal function call", "setMode");
+  screen_.setMode(mode);
+}
+
+void Console::moveCursor(int row, int column) {
+  if (!screen_.moveCursor(row, column)) fatalError("Illegal function call", "moveCursor");
+}
+
+void Console::drawLine(int x1, int y1, int x2, int y2) {
+  if (!screen_.drawLine(x1, y1, x2, y2)) fatalError("Illegal function call", "drawLine");
+}
+
+// Never waits on the keyboard: an empty text when nothing is queued. Ctrl-Break is
+// swallowed and the queue looked at again; an extended key outside the table is
+// consumed with an empty result.
+std::string Console::pollKey() {
+  for (;;) {
+    presenter_.present(screen_, Moment::PollKey);
+    const KeyRead read = keys_.nextKeystroke(false);
+    switch (read.status) {
+      case KeyRead::Status::None:
+        return {};
+      case KeyRead::Status::EndOfInput:
+        end(ProgramEndReason::EndOfInput);
+      case KeyRead::Status::Key:
+        if (read.key.kind == Keystroke::Kind::CtrlBreak) continue;
+        return keyText(read.key);
+    }
+  }
+}
+
+Keystroke Console::readEditKey() {
+  presenter_.present(screen_, Moment::EditKey);
+  const KeyRead read = keys_.nextKeystroke(true);
+  if (read.status != KeyRead::Status::Key) fatalError("Input past end of file", "inputLine");
+  return read.key;
+}
+
+// Whatever ended the program, the display goes back to the text screen it started from.
+void Console::end(ProgramEndReason reason) { finish(reason, {}); }
+
+void Console::finish(ProgramEndReason reason, std::string message) {
+  screen_.setMark(EditMark::None);
+  screen_.setMode(ScreenMode::TextMode);
+  throw ProgramEnd{reason, std::move(message)};
+}
+
+void Console::fatalError(std::string_view message, std::string_view place) {
+  screen_.setMark(EditMark::None);
+  std::string line = std::string(message) + " in " + std::string(place);
+  screen_.newLine();
+  screen_.writeText(line);
+  screen_.newLine();
+  presenter_.present(screen_, Moment::StopMessage);
+  stopAfterMessage(ProgramEndReason::FatalError, std::move(line));
+}
+
+void Console::breakStop() {
+  screen_.setMark(EditMark::None);
+  for (char c : std::string_view("*Break*")) screen_.writeChar(static_cast<std::uint8_t>(c));
+  presenter_.present(screen_, Moment::StopMessage);
+  stopAfterMessage(ProgramEndReason::Break, "*Break*");
+}
+
+void Console::stopAfterMessage(ProgramEndReason reason, std::string message) {
+  if (keys_.inputIsConsole() && presenter_.outputIsConsole()) {
+    screen_.newLine();
+    screen_.writeText("Hit any key to return to system");
+    keys_.pause(STOP_PAUSE_MS);
+    keys_.discardTypeAhead();
+    presenter_.present(screen_, Moment::StopKey);
+    keys_.nextKeystroke(true);
+    screen_.newLine();
+  }
+  finish(reason, std::move(message));
+}

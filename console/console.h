@@ -1,0 +1,58 @@
+// The emulated PC console: the screen operations, key polling, line input and the stops,
+// over a host that presents the screen and delivers keystrokes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/host.h"
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/stop.h"
+
+inline constexpr int EDIT_CAPACITY = 255;
+inline constexpr int STOP_PAUSE_MS = 300;  // the short pause before "Hit any key to return to system"
+
+class Console {
+ public:
+  Console(Presenter& presenter, KeySource& keys) : presenter_(presenter), keys_(keys) {}
+
+  void setMode(ScreenMode mode);
+  void clearScreen() { screen_.clearScreen(); }
+  void moveCursor(int row, int column);
+  void writeChar(std::uint8_t code) { screen_.writeChar(code); }
+  void newLine() { screen_.newLine(); }
+  void writeText(std::string_view text) { screen_.writeText(text); }
+  void writeLine(std::string_view text) { screen_.writeLine(text); }
+  void drawLine(int x1, int y1, int x2, int y2);
+  void beep() { presenter_.bell(screen_); }
+
+  // The next keystroke as a key text, or the empty text when none is waiting.
+  std::string pollKey();
+
+  // Writes the prompt, "? " and lets the user edit one line; returns it by the field rules,
+  // asking again with "Redo from start" until it forms exactly one text.
+  std::string inputLine(std::string_view prompt);
+
+  // Ends the program: the display goes back to the text screen it started in.
+  [[noreturn]] void end(ProgramEndReason reason);
+  // The fatal-error stop: the message with the place it arose, then, on the console, a key.
+  [[noreturn]] void fatalError(std::string_view message, std::string_view place);
+
+  const Screen& screen() const { return screen_; }
+
+ private:
+  // A keystroke for the line editor: blocks, shows the screen first, ends the program at
+  // the end of input with the fatal error.
+  Keystroke readEditKey();
+  // "*Break*" after the edited line and the stop.
+  [[noreturn]] void breakStop();
+  // The tail both stops share: "Hit any key to return to system" when input and output
+  // are both the console, then the ending.
+  [[noreturn]] void stopAfterMessage(ProgramEndReason reason, std::string message);
+  [[noreturn]] void finish(ProgramEndReason reason, std::string message);
+
+  Screen screen_;
+  Presenter& presenter_;
+  KeySource& keys_;
+};

@@ -1,0 +1,53 @@
+// Keystrokes as the PC keyboard delivers them, the key texts of pollKey, and textEquals.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// One keystroke of the type-ahead queue: a character code, or a PC scan code for a key
+// that carries none. Ctrl-Break has neither and is a kind of its own.
+struct Keystroke {
+  enum class Kind : std::uint8_t { Character, Extended, CtrlBreak };
+  Kind kind = Kind::Character;
+  std::uint8_t code = 0;  // the character code, or the scan code of an Extended key
+
+  static constexpr Keystroke character(std::uint8_t c) { return {Kind::Character, c}; }
+  static constexpr Keystroke extended(std::uint8_t scan) { return {Kind::Extended, scan}; }
+  static constexpr Keystroke ctrlBreak() { return {Kind::CtrlBreak, 0}; }
+  bool operator==(const Keystroke&) const = default;
+};
+
+// PC scan codes of the keys that carry no character code. Those in the extended-key table
+// reach the program; the rest (Ctrl-Up, Alt-Enter, ...) are consumed without a result.
+namespace Scan {
+inline constexpr std::uint8_t ShiftTab = 15, Ctrl2 = 3;
+inline constexpr std::uint8_t F1 = 59, F10 = 68, F11 = 133, F12 = 134;
+inline constexpr std::uint8_t ShiftF1 = 84, CtrlF1 = 94, AltF1 = 104;
+inline constexpr std::uint8_t ShiftF11 = 135, ShiftF12 = 136, CtrlF11 = 137, CtrlF12 = 138,
+                              AltF11 = 139, AltF12 = 140;
+inline constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
+                              Down = 80, PgDn = 81, Ins = 82, Del = 83;
+inline constexpr std::uint8_t CtrlPrtSc = 114, CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117,
+                              CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132;
+inline constexpr std::uint8_t AltQ = 16, AltP = 25, AltA = 30, AltL = 38, AltZ = 44, AltM = 50;
+inline constexpr std::uint8_t Alt1 = 120, Alt0 = 129, AltMinus = 130, AltEquals = 131;
+// Outside the table: delivered by hosts, dropped by pollKey, ignored by the line editor.
+inline constexpr std::uint8_t CtrlUp = 141, CtrlDown = 145, CtrlTab = 148, AltEnter = 28,
+                              AltBackspace = 14, Centre = 76;
+}  // namespace Scan
+
+// The scan code of the Alt combination with a letter, digit, minus or equals; none for
+// any other character (Alt with punctuation carries no code the program knows).
+std::optional<std::uint8_t> altScanCode(char c);
+
+// True when the scan code is one of the extended keys that pollKey delivers.
+bool isDeliveredExtendedKey(std::uint8_t scan);
+
+// The key text of a keystroke: one byte for a character, 0 and the scan code for a
+// delivered extended key, empty for anything else.
+std::string keyText(const Keystroke& key);
+
+// Texts are equal exactly when they have the same bytes: no folding, no trimming.
+bool textEquals(std::string_view a, std::string_view b);

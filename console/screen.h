@@ -1,0 +1,70 @@
+// The emulated display as a value: mode, raster, the code in each text cell, cursor, edit mark.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "console/raster.h"
+
+enum class ScreenMode : std::uint8_t { TextMode = 0, GraphicsMode = 2 };
+
+// Where the line editor marks its editing position; never part of the raster itself.
+enum class EditMark : std::uint8_t { None, Overwrite, Insert };
+
+inline constexpr int TEXT_ROWS = 25;
+inline constexpr int TEXT_COLUMNS = 80;
+inline constexpr int WINDOW_BOTTOM = 24;      // rows 1 to 24 scroll; row 25 never does
+inline constexpr int WRAP_PENDING_COLUMN = 81;
+inline constexpr std::uint8_t BLANK = ' ';
+
+struct Cursor {
+  int row = 1, column = 1;
+  bool operator==(const Cursor&) const = default;
+};
+
+// Every screen rule of the console is a method here; hosts only present the result.
+class Screen {
+ public:
+  Screen();
+
+  // Switches mode; the same mode changes nothing, another one blanks the screen.
+  void setMode(ScreenMode mode);
+  // Blanks all 25 rows (all pixels, lines included) and homes the cursor.
+  void clearScreen();
+  // False, and nothing changes, outside rows 1 to 25 or columns 1 to 80.
+  bool moveCursor(int row, int column);
+  // One character at the cursor; a pending wrap is resolved first.
+  void writeChar(std::uint8_t code);
+  // The line end: column 1 of the next row, scrolling rows 1 to 24 from row 24 or 25.
+  void newLine();
+  // The text at the cursor after the fit check; writeLine adds a line end.
+  void writeText(std::string_view text);
+  void writeLine(std::string_view text);
+  // A solid line in colour 1; false, and nothing drawn, in text mode.
+  bool drawLine(int x1, int y1, int x2, int y2);
+
+  ScreenMode mode() const { return mode_; }
+  Cursor cursor() const { return cursor_; }
+  std::uint8_t cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
+  const Raster& raster() const { return raster_; }
+  // The raster as shown: the edit mark, if any, inverts the cursor cell (all of it in
+  // overwrite mode, its lower four pixel rows in insert mode).
+  Raster displayPixels() const;
+
+  EditMark mark() const { return mark_; }
+  void setMark(EditMark mark) { mark_ = mark; }
+
+  bool operator==(const Screen&) const = default;
+
+ private:
+  static int cellIndex(int row, int column) { return (row - 1) * TEXT_COLUMNS + (column - 1); }
+  void blankRow(int row);
+  void scrollWindow();
+
+  ScreenMode mode_ = ScreenMode::TextMode;
+  Raster raster_;
+  std::array<std::uint8_t, TEXT_ROWS * TEXT_COLUMNS> cells_;
+  Cursor cursor_;
+  EditMark mark_ = EditMark::None;
+};

@@ -1,0 +1,23 @@
+// The screen as text: the character each cell shows, the 25 UTF-8 rows, a pixel picture.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "console/screen.h"
+
+// The character a text cell shows. A cell whose pixels are the glyph of the code written
+// there shows that code's character. Any other cell (one that lines cross) is drawn by
+// connection: it joins a neighbour where a set pixel on their shared edge continues there,
+// and the joins pick a box-drawing character; a non-empty cell without joins gets the
+// nearest block character. Only blank cells show a blank.
+char32_t shownCharacter(const Screen& screen, int row, int column);
+
+// The 25 rows as UTF-8, trailing blanks removed.
+std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen);
+
+// The rows joined by line ends, each row followed by one.
+std::string screenText(const Screen& screen);
+
+// A picture of a pixel region, '#' for colour 1 and '.' for colour 0, one line per row.
+std::string pixelPicture(const Raster& raster, int x, int y, int width, int height);
