@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/element_records.h"
 #include "console/console.h"
 
 // The program's own state, owned here and nowhere else: the catalogue, the index the last

@@ -18,7 +18,7 @@ void LookupProgram::search(std::string_view prompt, const ElementCatalogue::Colu
   console_.moveCursor(23, 17);
   searchText_ = console_.inputLine(prompt);
   if (folded) searchText_ = foldInput(searchText_);
-  for (int i = 1; i <= ELEMENT_COUNT; ++i)
+  for (int i = 1; i <= static_cast<int>(ELEMENT_COUNT); ++i)
     if (textEquals(column[i], searchText_)) foundIndex_ = i;
   if (foundIndex_ != 0)
     showReport();

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine for ORBITALIS and builds it, then runs the program, the tests
+# or the benchmarks. Packages are checked with dpkg-query and only missing ones installed.
+#   ./setup.sh run [args...]   build and run the program
+#   ./setup.sh test            build normally and with sanitizers, run every test in both
+#   ./setup.sh bench           build for release and print the benchmark table
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev pkg-config)
+TEST_PACKAGES=(tmux xvfb)
+BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3)
+
+stage_started=0
+stage() {
+  local now; now=$(date +%s)
+  if [ "$stage_started" != 0 ]; then echo "== ${stage_name} took $((now - stage_started)) s"; fi
+  stage_name=$1; stage_started=$now
+  [ "$stage_name" = done ] || echo "== ${stage_name}"
+}
+
+# Installs the packages that are not installed yet; needs root to do so.
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} = 0 ] && return 0
+  if [ "$(id -u)" != 0 ]; then
+    echo "missing packages; as root run: apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() {  # build DIR [cmake args...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+}
+
+case "${1:-}" in
+  run)
+    shift
+    ensure_packages "${BUILD_PACKAGES[@]}"
+    build build -DORBITALIS_TESTS=OFF >/dev/null
+    exec build/orbitalis "$@"
+    ;;
+  test)
+    stage "packages"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    stage "build"
+    build build -DORBITALIS_TESTS=ON
+    stage "tests"
+    ctest --test-dir build --output-on-failure -j"$jobs"
+    stage "sanitizer build"
+    build build-sanitize -DORBITALIS_TESTS=ON -DORBITALIS_SANITIZE=ON
+    stage "sanitizer tests"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+    stage done
+    ;;
+  bench)
+    shift
+    ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DORBITALIS_TESTS=OFF -DORBITALIS_BENCH=ON >/dev/null
+    cmake --build build-release -j"$jobs"
+    exec bash bench/run.sh build-release "$@"
+    ;;
+  *)
+    echo "usage: ./setup.sh run|test|bench" >&2
+    exit 2
+    ;;
+esac

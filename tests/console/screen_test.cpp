@@ -1,0 +1,255 @@
+// The screen rules: modes, clearing, cursor, character and text writing, line ends,
+// scrolling and lines, compared on the Screen value directly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/glyphs.h"
+#include "console/screen.h"
+#include "console/screen_text.h"
+
+namespace {
+
+Screen graphicsScreen() {
+  Screen s;
+  s.setMode(ScreenMode::GraphicsMode);
+  return s;
+}
+
+std::string row(const Screen& s, int r) { return screenTextRows(s)[r - 1]; }
+
+int setPixels(const Raster& r) {
+  int n = 0;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y)
+    for (int x = 0; x < SCREEN_WIDTH; ++x) n += r.pixel(x, y);
+  return n;
+}
+
+TEST(ScreenModes, SwitchBlanksAndHomesSameModeChangesNothing) {
+  Screen s = graphicsScreen();
+  ASSERT_TRUE(s.moveCursor(5, 10));
+  s.writeText("abc");
+  ASSERT_TRUE(s.drawLine(0, 100, 639, 100));
+  const Screen before = s;
+  s.setMode(ScreenMode::GraphicsMode);
+  EXPECT_EQ(s, before);
+
+  s.setMode(ScreenMode::TextMode);
+  EXPECT_EQ(s.mode(), ScreenMode::TextMode);
+  EXPECT_EQ(s.cursor(), (Cursor{1, 1}));
+  EXPECT_EQ(setPixels(s.raster()), 0);
+  EXPECT_EQ(row(s, 5), "");
+  const Screen text = s;
+  s.setMode(ScreenMode::TextMode);
+  EXPECT_EQ(s, text);
+}
+
+TEST(ScreenClear, RemovesTextLinesAndRowTwentyFive) {
+  Screen s = graphicsScreen();
+  ASSERT_TRUE(s.moveCursor(25, 1));
+  s.writeText("bottom");
+  s.drawLine(100, 0, 500, 150);
+  s.clearScreen();
+  EXPECT_EQ(setPixels(s.raster()), 0);
+  EXPECT_EQ(s.cursor(), (Cursor{1, 1}));
+  for (int r = 1; r <= TEXT_ROWS; ++r) EXPECT_EQ(row(s, r), "");
+}
+
+TEST(ScreenCursor, RangeIsRowsOneToTwentyFiveColumnsOneToEighty) {
+  struct Case { int row, column; bool ok; };
+  const Case cases[] = {{25, 1, true}, {1, 80, true}, {26, 1, false}, {0, 5, false},
+                        {5, 0, false}, {5, 81, false}, {-1, -1, false}};
+  for (const auto& c : cases) {
+    Screen s = graphicsScreen();
+    ASSERT_TRUE(s.moveCursor(3, 3));
+    EXPECT_EQ(s.moveCursor(c.row, c.column), c.ok) << c.row << "," << c.column;
+    EXPECT_EQ(s.cursor(), c.ok ? (Cursor{c.row, c.column}) : (Cursor{3, 3}));
+  }
+}
+
+// Each case: cursor, the writes, then the rows that must read so and where the cursor ends.
+struct WriteCase {
+  const char* name;
+  int row, column;
+  std::string first;
+  bool firstIsLine;
+  std::string second;  // written with writeText after the first, if not empty
+  std::vector<std::pair<int, std::string>> rows;
+  Cursor end;
+};
+
+TEST(ScreenWriting, FitCheckWrapAndLineEnds) {
+  const std::string hundred = std::string(80, 'x') + std::string(20, 'y');
+  const WriteCase cases[] = {
+      {"wait message", 1, 1, "Accesing data...please wait.", true, "", {{1, "Accesing data...please wait."}}, {2, 1}},
+      {"three at 78 then one wraps", 5, 78, "abc", false, "d",
+       {{5, std::string(77, ' ') + "abc"}, {6, "d"}}, {6, 2}},
+      {"ten at 75 start the next row", 5, 75, "0123456789", false, "", {{5, ""}, {6, "0123456789"}}, {6, 11}},
+      {"hundred at column 1 wraps", 5, 1, hundred, false, "", {{5, std::string(80, 'x')}, {6, std::string(20, 'y')}}, {6, 21}},
+      {"line ending at 80 leaves no blank row", 7, 71, "0123456789", true, "z",
+       {{7, std::string(70, ' ') + "0123456789"}, {8, "z"}}, {8, 2}},
+      {"empty line is only a line end", 9, 40, "", true, "", {{9, ""}}, {10, 1}},
+      {"write leaves wrap pending at 81", 3, 71, "0123456789", false, "", {{3, std::string(70, ' ') + "0123456789"}}, {3, 81}},
+      {"line on row 23 does not scroll", 23, 1, "row23", true, "", {{23, "row23"}, {24, ""}}, {24, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s = graphicsScreen();
+    ASSERT_TRUE(s.moveCursor(c.row, c.column));
+    if (c.firstIsLine) s.writeLine(c.first); else s.writeText(c.first);
+    if (!c.second.empty()) s.writeText(c.second);
+    for (const auto& [r, text] : c.rows) EXPECT_EQ(row(s, r), text) << "row " << r;
+    EXPECT_EQ(s.cursor(), c.end);
+  }
+}
+
+TEST(ScreenWriting, BoilingPointLineFillsColumns45To79) {
+  Screen s = graphicsScreen();
+  ASSERT_TRUE(s.moveCursor(15, 45));
+  s.writeText("Boiling Point: ");
+  s.writeText("-252.87");
+  s.writeLine(" deg. Celcius");
+  EXPECT_EQ(row(s, 15), std::string(44, ' ') + "Boiling Point: -252.87 deg. Celcius");
+  EXPECT_EQ(row(s, 15).size(), 79u);
+  EXPECT_EQ(s.cursor(), (Cursor{16, 1}));
+}
+
+TEST(ScreenWriting, CharacterReplacesLinePixelsInItsCell) {
+  Screen s = graphicsScreen();
+  s.drawLine(0, 4, 639, 4);  // through the middle of row 1
+  ASSERT_TRUE(s.moveCursor(1, 3));
+  s.writeChar('A');
+  for (int line = 0; line < 8; ++line) EXPECT_EQ(s.raster().cellLine(1, 3, line), GLYPHS['A'][line]);
+  EXPECT_EQ(s.raster().cellLine(1, 4, 0), 0);
+  EXPECT_EQ(s.raster().cellLine(1, 4, 4), 0xFF);
+}
+
+TEST(ScreenScrolling, LineEndOnRow24MovesRows2To24UpAndKeepsRow25) {
+  for (int start : {24, 25}) {
+    SCOPED_TRACE(start);
+    Screen s = graphicsScreen();
+    ASSERT_TRUE(s.moveCursor(1, 1));
+    s.writeText("lost");
+    ASSERT_TRUE(s.moveCursor(2, 1));
+    s.writeText("second");
+    ASSERT_TRUE(s.moveCursor(25, 1));
+    s.writeText("status");
+    s.drawLine(0, 76, 639, 76);     // row 10, pixel row 4
+    s.drawLine(96, 196, 639, 196);  // row 25, right of its text
+    ASSERT_TRUE(s.moveCursor(start, 1));
+    s.writeLine("new");
+    EXPECT_EQ(row(s, 1), "second");
+    EXPECT_EQ(row(s, 23), start == 24 ? "new" : "");
+    EXPECT_EQ(row(s, 24), "");
+    EXPECT_EQ(row(s, 25).substr(0, 6), start == 25 ? "newtus" : "status");
+    EXPECT_EQ(s.cursor(), (Cursor{24, 1}));
+    // the line moved up with its row, row 25's stayed
+    EXPECT_TRUE(s.raster().pixel(100, 68));
+    EXPECT_FALSE(s.raster().pixel(100, 76));
+    EXPECT_TRUE(s.raster().pixel(100, 196));
+    for (int y = 184; y < 192; ++y) EXPECT_FALSE(s.raster().pixel(100, y));
+  }
+}
+
+TEST(ScreenScrolling, TextModeScrollsCellsToo) {
+  Screen s;
+  ASSERT_TRUE(s.moveCursor(24, 1));
+  s.writeText("last");
+  s.writeLine("");
+  EXPECT_EQ(row(s, 23), "last");
+  EXPECT_EQ(row(s, 24), "");
+}
+
+struct LineCase {
+  const char* name;
+  int x1, y1, x2, y2;
+  int pixels;  // how many pixels are set
+  std::vector<std::pair<int, int>> on;
+};
+
+TEST(ScreenLines, PixelsOfHorizontalVerticalSlopingAndClippedLines) {
+  const LineCase cases[] = {
+      {"menu top", 100, 0, 500, 0, 401, {{100, 0}, {500, 0}}},
+      {"reversed bottom", 500, 150, 100, 150, 401, {{100, 150}, {500, 150}}},
+      {"vertical", 500, 0, 500, 150, 151, {{500, 0}, {500, 150}}},
+      {"single point", 7, 7, 7, 7, 1, {{7, 7}}},
+      {"sloping, x longer", 0, 0, 10, 4, 11, {{0, 0}, {10, 4}, {5, 2}}},
+      {"equal spans count the vertical axis", 0, 0, 5, 5, 6, {{0, 0}, {3, 3}, {5, 5}}},
+      {"sloping, y longer", 3, 0, 0, 9, 10, {{3, 0}, {0, 9}}},
+      {"clipped at both ends", -100, 50, 800, 50, 640, {{0, 50}, {639, 50}}},
+      {"both ends off screen crossing it", -10, -10, 700, 700, 200, {{0, 0}, {199, 199}}},
+      {"wholly off screen", 700, 0, 900, 100, 0, {}},
+      {"far away end points", -2000000000, 100, 2000000000, 100, 640, {{320, 100}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s = graphicsScreen();
+    ASSERT_TRUE(s.drawLine(c.x1, c.y1, c.x2, c.y2));
+    EXPECT_EQ(setPixels(s.raster()), c.pixels);
+    for (auto [x, y] : c.on) EXPECT_TRUE(s.raster().pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(s.cursor(), (Cursor{1, 1}));
+  }
+}
+
+TEST(ScreenLines, DirectionMakesNoDifferenceForStraightLines) {
+  Screen a = graphicsScreen(), b = graphicsScreen();
+  a.drawLine(500, 150, 100, 150);
+  b.drawLine(100, 150, 500, 150);
+  a.drawLine(100, 150, 100, 0);
+  b.drawLine(100, 0, 100, 150);
+  EXPECT_EQ(a, b);
+}
+
+TEST(ScreenLines, RefusedInTextMode) {
+  Screen s;
+  EXPECT_FALSE(s.drawLine(0, 0, 10, 0));
+  EXPECT_EQ(setPixels(s.raster()), 0);
+}
+
+TEST(ScreenMark, DisplayPixelsInvertsTheCursorCellOnly) {
+  Screen s = graphicsScreen();
+  ASSERT_TRUE(s.moveCursor(3, 5));
+  s.writeChar('A');
+  ASSERT_TRUE(s.moveCursor(3, 5));
+  const Raster plain = s.raster();
+  EXPECT_EQ(s.displayPixels(), plain);
+
+  s.setMark(EditMark::Overwrite);
+  Raster shown = s.displayPixels();
+  for (int l = 0; l < 8; ++l) EXPECT_EQ(shown.cellLine(3, 5, l), static_cast<std::uint8_t>(~GLYPHS['A'][l]));
+  EXPECT_EQ(s.raster(), plain) << "the mark is never written into the raster";
+
+  s.setMark(EditMark::Insert);
+  shown = s.displayPixels();
+  for (int l = 0; l < 4; ++l) EXPECT_EQ(shown.cellLine(3, 5, l), GLYPHS['A'][l]);
+  for (int l = 4; l < 8; ++l) EXPECT_EQ(shown.cellLine(3, 5, l), static_cast<std::uint8_t>(~GLYPHS['A'][l]));
+  EXPECT_EQ(shown.cellLine(3, 6, 7), 0);
+}
+
+TEST(ScreenText, UnknownValueShowsAsOneUnbrokenLine) {
+  Screen s = graphicsScreen();
+  ASSERT_TRUE(s.moveCursor(13, 45));
+  s.writeText("\xC4\xC4\xC4\xC4");
+  EXPECT_EQ(row(s, 13), std::string(44, ' ') + "────");
+  for (int x = 352; x < 384; ++x) EXPECT_TRUE(s.raster().pixel(x, 12 * 8 + 4)) << x;
+}
+
+TEST(ScreenText, CellsThatLinesCrossAreDrawnByConnection) {
+  Screen s = graphicsScreen();
+  s.drawLine(100, 0, 500, 0);
+  s.drawLine(500, 0, 500, 150);
+  s.drawLine(500, 150, 100, 150);
+  s.drawLine(100, 150, 100, 0);
+  s.drawLine(100, 25, 500, 25);
+  const auto rows = screenTextRows(s);
+  EXPECT_EQ(rows[0], std::string(12, ' ') + "┌" + [] { std::string t; for (int i = 0; i < 49; ++i) t += "─"; return t; }() + "┐");
+  EXPECT_EQ(rows[3].substr(12, 3), "├");
+  EXPECT_EQ(rows[18].substr(12, 3), "└");
+  EXPECT_EQ(rows[1], std::string(12, ' ') + "│" + std::string(49, ' ') + "│");
+  // a lone dot gets the nearest block character rather than a blank
+  Screen dot = graphicsScreen();
+  dot.drawLine(1, 1, 1, 1);
+  EXPECT_EQ(screenTextRows(dot)[0], "▘");
+}
+
+}  // namespace
