@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Keeps the dependency direction: console/ is the emulated console and includes no host,
+# catalogue/ and lookup/ are the program; none of them includes a POSIX or SDL header.
+# Prints each include that breaks the rule and exits 1 if there is any.
+set -u
+cd "${1:-$(dirname "$0")/..}" || exit 2
+status=0
+report() { echo "$1"; status=1; }
+
+host_headers='#include <(unistd|fcntl|termios|poll|signal|pty|util)\.h>|#include <sys/|#include <SDL|#include "SDL'
+while IFS= read -r hit; do report "host header outside platform/: $hit"; done < <(
+  grep -rnE "$host_headers" console catalogue lookup)
+
+# What each folder may include of the project.
+check_folder() {  # folder allowed-pattern
+  while IFS= read -r hit; do report "$1 must not include: $hit"; done < <(
+    grep -rnE '#include "' "$1" | grep -vE "#include \"($2)")
+}
+check_folder console 'console/|catalogue/read_field\.h'
+check_folder catalogue 'catalogue/|console/'
+check_folder lookup 'lookup/|catalogue/|console/'
+check_folder platform 'platform/|console/'
+
+# The field reader is shared with the console, so it stands alone.
+while IFS= read -r hit; do report "read_field includes the project: $hit"; done < <(
+  grep -nE '#include "' catalogue/read_field.h 2>/dev/null)
+exit $status
