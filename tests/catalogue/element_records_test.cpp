@@ -1,0 +1,436 @@
+// The embedded element records against the rules of the element table: thirteen well-formed
+// fields per line, the forms and lengths of each column, the columns and rows given in full,
+// and the places of the unknown-value marker.
+#include "catalogue/element_records.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/read_field.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+enum Column : std::size_t {
+  Name, Symbol, Number, Mass, Group, Description, Configuration, Radius, Density,
+  MeltingPoint, BoilingPoint, FusionHeat, OxidationStates, COLUMN_COUNT
+};
+const char* const COLUMN_NAMES[COLUMN_COUNT] = {
+    "name", "symbol", "number", "mass", "group", "description", "configuration", "radius",
+    "density", "meltingPoint", "boilingPoint", "fusionHeat", "oxidationStates"};
+
+using Record = std::array<std::string, COLUMN_COUNT>;
+
+// The first thirteen fields of a record line, cut by the field rules one after the other.
+std::vector<Field> fieldsOf(std::string_view line) {
+  std::vector<Field> fields;
+  std::size_t position = 0;
+  for (std::size_t column = 0; column < COLUMN_COUNT; ++column) {
+    fields.push_back(readField(line, position));
+    position = fields.back().next;
+  }
+  return fields;
+}
+
+// The records as the field rules cut them; index 0 is unused so that index k is atomic
+// number k.
+std::vector<Record> cutRecords() {
+  std::vector<Record> records(ELEMENT_COUNT + 1);
+  for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
+    const std::vector<Field> fields = fieldsOf(ELEMENT_RECORDS[k - 1]);
+    for (std::size_t column = 0; column < COLUMN_COUNT; ++column) {
+      records[k][column] = fields[column].text;
+    }
+  }
+  return records;
+}
+
+const std::vector<Record>& records() {
+  static const std::vector<Record> cut = cutRecords();
+  return cut;
+}
+
+// Atomic numbers written as in the element table: "1, 6 to 8, 15".
+std::vector<std::size_t> numbersIn(std::string_view list) {
+  std::vector<std::size_t> numbers;
+  const std::regex item(R"((\d+)(?: to (\d+))?(?:, |$))");
+  const std::string text(list);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), item); it != std::sregex_iterator();
+       ++it) {
+    const std::size_t first = std::stoul((*it)[1]);
+    const std::size_t last = (*it)[2].matched ? std::stoul((*it)[2]) : first;
+    for (std::size_t n = first; n <= last; ++n) numbers.push_back(n);
+  }
+  return numbers;
+}
+
+struct Labelled {
+  std::string_view text;
+  std::string_view numbers;
+};
+
+const Labelled GROUPS[] = {
+    {"IA", "1, 3, 11, 19, 37, 55, 87"},   {"IIA", "4, 12, 20, 38, 56, 88"},
+    {"IIIA", "5, 13, 31, 49, 81"},        {"IVA", "6, 14, 32, 50, 82"},
+    {"VA", "7, 15, 33, 51, 83"},          {"VIA", "8, 16, 34, 52, 84"},
+    {"VIIA", "9, 17, 35, 53, 85"},        {"VIIIA", "2, 10, 18, 36, 54, 86"},
+    {"IB", "29, 47, 79"},                 {"IIB", "30, 48, 80"},
+    {"IIIB", "21, 39, 57 to 71, 89 to 103"}, {"IVB", "22, 40, 72"},
+    {"VB", "23, 41, 73"},                 {"VIB", "24, 42, 74"},
+    {"VIIB", "25, 43, 75"},               {"VIIIB", "26 to 28, 44 to 46, 76 to 78"},
+};
+
+const Labelled DESCRIPTIONS[] = {
+    {"nonmetal", "1, 6 to 8, 15, 16, 34"},
+    {"noble gas", "2, 10, 18, 36, 54, 86"},
+    {"alkali earth metal", "3, 11, 19, 37, 55, 87"},
+    {"alkaline earth metal", "4, 12, 20, 38, 56, 88"},
+    {"metalloid", "5, 13, 14, 32, 33, 51, 52, 84, 85"},
+    {"halogen", "9, 17, 35, 53"},
+    {"transition element", "21 to 30, 39 to 48, 71 to 80"},
+    {"Group IIIA metal", "31, 49, 81"},
+    {"Group IVA metal", "50, 82"},
+    {"Group VA metal", "83"},
+    {"lanthanide", "57 to 70"},
+    {"actinide", "89 to 103"},
+};
+
+const Labelled OXIDATION_STATES[] = {
+    {"1+", "1, 3, 11, 19, 37, 47, 55, 87"},
+    {"N/A", "2, 10, 18, 36, 54, 85, 86, 97 to 103"},
+    {"2+", "4, 12, 20, 30, 38, 48, 56, 88"},
+    {"3+", "5, 13, 21, 31, 39, 57, 60, 61, 64 to 69, 71, 89, 96"},
+    {"4+", "6, 72, 90"},
+    {"3-", "7"},
+    {"2-", "8"},
+    {"1-", "9, 17, 35, 53"},
+    {"4+ 4-", "14"},
+    {"3+ 5+ 3-", "15, 33"},
+    {"2- 4+ 6+", "16, 34, 52"},
+    {"2+ 3+ 4+", "22, 45, 46, 77"},
+    {"2+ 3+ 4+ 5+", "23"},
+    {"2+ 3+ 6+", "24"},
+    {"2+ 4+ 6+ 7+", "25"},
+    {"2+ 3+", "26 to 28, 40, 62, 63, 70"},
+    {"1+ 2+", "29, 80"},
+    {"2+ 4+", "32, 50, 78, 82, 84"},
+    {"3+ 4+ 5+", "41, 73"},
+    {"2+ 3+ 4+ 5+ 6+", "42"},
+    {"4+ 5+ 6+ 7+", "43"},
+    {"3+ 4+ 5+ 8+", "44"},
+    {"1+ 3+", "49, 79, 81"},
+    {"3+ 5+", "51, 83"},
+    {"3+ 4+", "58, 59, 95"},
+    {"2+ 4+ 5+ 6+", "74"},
+    {"3+ 4+ 5+ 6+ 7+", "75"},
+    {"2+ 3+ 4+ 6+ 8+", "76"},
+    {"4+ 5+", "91"},
+    {"3+ 4+ 5+ 6+", "92"},
+    {"3+ 4+ 6+", "93, 94"},
+};
+
+// Every element in order as name and symbol.
+constexpr std::string_view NAMES_AND_SYMBOLS =
+    "hydrogen h;helium he;lithium li;beryllium be;boron b;carbon c;nitrogen n;oxygen o;"
+    "fluorine f;neon ne;sodium na;magnesium mg;aluminum al;silicon si;phosphorus p;sulfur s;"
+    "chlorine cl;argon ar;potassium k;calcium ca;scandium sc;titanium ti;vanadium v;"
+    "chromium cr;manganese mn;iron fe;cobalt co;nickel ni;copper cu;zinc zn;gallium ga;"
+    "germanium ge;arsenic as;selenium se;bromine br;krypton kr;rubidium rb;strontium sr;"
+    "yttrium y;zirconium zr;niobium nb;molybdenum mo;technetium tc;ruthenium ru;rhodium rh;"
+    "palladium pd;silver ag;cadmium cd;indium in;tin sn;antimony sb;tellurium te;iodine i;"
+    "xenon xe;cesium cs;barium ba;lanthanum la;cerium ce;praseodymium pr;neodymium nd;"
+    "promethium pm;samarium sm;europium eu;gadolinium gd;terbium tb;dysprosium dy;holmium ho;"
+    "erbium er;thulium tm;ytterbium yb;lutetium lu;hafnium hf;tantalum ta;tungsten w;"
+    "rhenium re;osmium os;iridium ir;platinum pt;gold au;mercury hg;thallium tl;lead pb;"
+    "bismuth bi;polonium po;astatine at;radon rn;francium fr;radium ra;actinium ac;thorium th;"
+    "protactinium pa;uranium u;neptunium np;plutonium pu;americium am;curium cm;berkelium bk;"
+    "californium cf;einsteinium es;fermium fm;mendelevium md;nobelium no;lawrencium lr";
+
+constexpr std::string_view U = UNKNOWN_VALUE;
+
+// The rows whose every field is fixed.
+// clang-format off
+const std::array<std::string_view, COLUMN_COUNT> TELLING_ROWS[] = {
+    {"hydrogen", "h", "1", "1.0079", "IA", "nonmetal", "1s(1)", "53", "0.00008987", "-259.14", "-252.87", "0.117", "1+"},
+    {"helium", "he", "2", "4.00260", "VIIIA", "noble gas", "1s(2)", "122", "0.00017847", "-272.2", "-268.9", "0.0182", "N/A"},
+    {"lithium", "li", "3", "6.941", "IA", "alkali earth metal", "[He]2s(1)", "152", "0.534", "180.54", "1347", "4.60", "1+"},
+    {"aluminum", "al", "13", "26.98154", "IIIA", "metalloid", "[Ne]3s(2)3p(1)", "143", "2.70", "660", "2467", "10.7", "3+"},
+    {"sulfur", "s", "16", "32.06", "VIA", "nonmetal", "[Ne]3s(2)3p(4)", "104", "2.07", "112.8", "444.7", "1.23", "2- 4+ 6+"},
+    {"gallium", "ga", "31", "69.737", "IIIA", "Group IIIA metal", "[Ar]3d(10)4s(2)4p(1)", "122", "5.9037", "29.78", "2403", "5.59", "3+"},
+    {"arsenic", "as", "33", "74.9216", "VA", "metalloid", "[Ar]3d(10)4s(2)4p(3)", "125", "5.727", "817", "613", "93.7", "3+ 5+ 3-"},
+    {"osmium", "os", "76", "190.2", "VIIIB", "transition element", "[Xe]4f(14)5d(6)6s(2)", "134", "22.57", "3045", "5027", "29.3", "2+ 3+ 4+ 6+ 8+"},
+    {"astatine", "at", "85", "209.9870", "VIIA", "metalloid", "[Xe]4f(14)5d(10)6s(2)6p(5)", "140", U, "302", "337", "11.9", "N/A"},
+    {"radon", "rn", "86", "222", "VIIIA", "noble gas", "[Xe]4f(14)5d(10)6s(2)6p(6)", "220", "0.00973", "-71", "-62", "3.25", "N/A"},
+    {"francium", "fr", "87", "223.0198", "IA", "alkali earth metal", "[Rn]7s(1)", "270", U, "27", "677", U, "1+"},
+    {"curium", "cm", "96", "247.0704", "IIIB", "actinide", "[Rn]5f(7)6d(1)7s(2)", U, "13.51", "1340", U, U, "3+"},
+    {"einsteinium", "es", "99", "254.0881", "IIIB", "actinide", "[Rn]5f(11)7s(2)", U, U, U, U, U, "N/A"},
+    {"mendelevium", "md", "101", "258", "IIIB", "actinide", "[Rn]5f(13)7s(2)", U, U, U, U, U, "N/A"},
+    {"lawrencium", "lr", "103", "256.099", "IIIB", "actinide", "[Rn]5f(14)6d(1)7s(2)", U, U, U, U, U, "N/A"},
+};
+// clang-format on
+
+struct MarkerPlaces {
+  Column column;
+  std::string_view numbers;
+};
+
+const MarkerPlaces MARKER_PLACES[] = {
+    {Radius, "96 to 103"},
+    {Density, "85, 87, 99 to 103"},
+    {MeltingPoint, "99 to 103"},
+    {BoilingPoint, "96 to 103"},
+    {FusionHeat, "87, 94 to 103"},
+};
+
+bool isMarkerPlace(std::size_t column, std::size_t number) {
+  for (const MarkerPlaces& places : MARKER_PLACES) {
+    if (places.column != column) continue;
+    const std::vector<std::size_t> numbers = numbersIn(places.numbers);
+    if (std::find(numbers.begin(), numbers.end(), number) != numbers.end()) return true;
+  }
+  return false;
+}
+
+// Each value's form and length range in its column (the marker aside).
+struct ColumnForm {
+  Column column;
+  const char* pattern;
+  std::size_t shortest, longest;
+};
+
+constexpr const char* UNSIGNED_DECIMAL = R"([0-9]+(\.[0-9]+)?)";
+constexpr const char* SIGNED_DECIMAL = R"(-?[0-9]+(\.[0-9]+)?)";
+
+const ColumnForm COLUMN_FORMS[] = {
+    {Name, "[a-z]+", 3, 12},
+    {Symbol, "[a-z]+", 1, 2},
+    {Number, "[1-9][0-9]*", 1, 3},
+    {Mass, UNSIGNED_DECIMAL, 3, 8},
+    {Group, "(I|II|III|IV|V|VI|VII|VIII)[AB]", 2, 5},
+    {Description, "[A-Za-z]+( [A-Za-z]+)*", 7, 20},
+    {Configuration, R"((\[(He|Ne|Ar|Kr|Xe|Rn)\])?([1-7][spdf]\([1-9][0-9]?\))+)", 5, 26},
+    {Radius, "[1-9][0-9]*", 2, 3},
+    {Density, UNSIGNED_DECIMAL, 2, 10},
+    {MeltingPoint, SIGNED_DECIMAL, 2, 7},
+    {BoilingPoint, SIGNED_DECIMAL, 3, 7},
+    {FusionHeat, UNSIGNED_DECIMAL, 3, 6},
+    {OxidationStates, "N/A|[1-8][+-]( [1-8][+-])*", 2, 14},
+};
+
+TEST(ElementRecords, EachLineIsOneBlankThenThirteenFields) {
+  ASSERT_EQ(ELEMENT_RECORDS.size(), 103u);
+  EXPECT_EQ(ELEMENT_RECORDS[0],
+            " hydrogen,h,1,1.0079,IA,nonmetal,1s(1),53,0.00008987,-259.14,-252.87,0.117,1+");
+  for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
+    const std::string_view line = ELEMENT_RECORDS[k - 1];
+    SCOPED_TRACE("line " + std::to_string(k));
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_EQ(line[0], ' ');
+    EXPECT_NE(line[1], ' ');
+    EXPECT_EQ(line.find('"'), std::string_view::npos);
+    // Twelve fields ended by a comma, the thirteenth by the line end, and nothing after it.
+    const std::vector<Field> fields = fieldsOf(line);
+    for (std::size_t column = 0; column < COLUMN_COUNT; ++column) {
+      const FieldEnd expected = column + 1 < COLUMN_COUNT ? FieldEnd::Comma : FieldEnd::LineEnd;
+      EXPECT_TRUE(fields[column].end == expected) << COLUMN_NAMES[column];
+    }
+    EXPECT_EQ(fields.back().next, line.size());
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 12);
+  }
+}
+
+TEST(ElementRecords, EveryCharacterIsPrintableAsciiButTheMarker) {
+  for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
+    for (std::size_t column = 0; column < COLUMN_COUNT; ++column) {
+      const std::string& text = records()[k][column];
+      if (text == UNKNOWN_VALUE) continue;
+      for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        EXPECT_TRUE(code >= ' ' && code <= 'z')
+            << "line " << k << ", " << COLUMN_NAMES[column] << ", code " << int{code};
+      }
+    }
+  }
+  EXPECT_EQ(UNKNOWN_VALUE, "\xC4\xC4\xC4\xC4");
+}
+
+TEST(ElementRecords, TheMarkerStandsAtExactlyItsThirtyNinePlaces) {
+  std::size_t markers = 0;
+  for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
+    for (std::size_t column = 0; column < COLUMN_COUNT; ++column) {
+      const bool marked = records()[k][column] == UNKNOWN_VALUE;
+      markers += marked;
+      EXPECT_EQ(marked, isMarkerPlace(column, k)) << "line " << k << ", " << COLUMN_NAMES[column];
+    }
+  }
+  EXPECT_EQ(markers, 39u);
+}
+
+TEST(ElementRecords, EveryValueHasTheFormAndLengthOfItsColumn) {
+  for (const ColumnForm& form : COLUMN_FORMS) {
+    const std::regex pattern(form.pattern);
+    for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
+      const std::string& text = records()[k][form.column];
+      if (isMarkerPlace(form.column, k)) continue;
+      SCOPED_TRACE(std::string(COLUMN_NAMES[form.column]) + " of line " + std::to_string(k) +
+                   ": \"" + text + "\"");
+      EXPECT_TRUE(std::regex_match(text, pattern));
+      EXPECT_GE(text.size(), form.shortest);
+      EXPECT_LE(text.size(), form.longest);
+    }
+  }
+}
+
+TEST(ElementRecords, NamesSymbolsAndNumbersAreTheElementsInOrder) {
+  std::set<std::string> names, symbols, numbers;
+  std::size_t oneLetterSymbols = 0;
+  std::size_t k = 1;
+  const std::string all(NAMES_AND_SYMBOLS);
+  const std::regex entry(R"(([a-z]+) ([a-z]+)(?:;|$))");
+  for (auto it = std::sregex_iterator(all.begin(), all.end(), entry); it != std::sregex_iterator();
+       ++it, ++k) {
+    ASSERT_LE(k, ELEMENT_COUNT);
+    const Record& record = records()[k];
+    EXPECT_EQ(record[Name], (*it)[1]) << "line " << k;
+    EXPECT_EQ(record[Symbol], (*it)[2]) << "line " << k;
+    EXPECT_EQ(record[Number], std::to_string(k));
+    names.insert(record[Name]);
+    symbols.insert(record[Symbol]);
+    numbers.insert(record[Number]);
+    oneLetterSymbols += record[Symbol].size() == 1;
+  }
+  EXPECT_EQ(k, ELEMENT_COUNT + 1);
+  EXPECT_EQ(names.size(), ELEMENT_COUNT);
+  EXPECT_EQ(symbols.size(), ELEMENT_COUNT);
+  EXPECT_EQ(numbers.size(), ELEMENT_COUNT);
+  EXPECT_EQ(oneLetterSymbols, 14u);
+}
+
+TEST(ElementRecords, GroupsDescriptionsAndOxidationStatesAreTheGivenOnes) {
+  const struct {
+    Column column;
+    const Labelled* begin;
+    const Labelled* end;
+  } givenColumns[] = {
+      {Group, std::begin(GROUPS), std::end(GROUPS)},
+      {Description, std::begin(DESCRIPTIONS), std::end(DESCRIPTIONS)},
+      {OxidationStates, std::begin(OXIDATION_STATES), std::end(OXIDATION_STATES)},
+  };
+  for (const auto& given : givenColumns) {
+    std::map<std::size_t, std::string_view> expected;
+    for (const Labelled* label = given.begin; label != given.end; ++label) {
+      for (const std::size_t n : numbersIn(label->numbers)) {
+        EXPECT_TRUE(expected.emplace(n, label->text).second) << "listed twice: " << n;
+      }
+    }
+    ASSERT_EQ(expected.size(), ELEMENT_COUNT) << COLUMN_NAMES[given.column];
+    for (const auto& [n, text] : expected) {
+      EXPECT_EQ(records()[n][given.column], text) << COLUMN_NAMES[given.column] << " of line " << n;
+    }
+  }
+}
+
+TEST(ElementRecords, TheTellingRowsAreExact) {
+  for (const auto& row : TELLING_ROWS) {
+    const std::size_t k = std::stoul(std::string(row[Number]));
+    for (std::size_t column = 0; column < COLUMN_COUNT; ++column) {
+      EXPECT_EQ(records()[k][column], row[column]) << COLUMN_NAMES[column] << " of line " << k;
+    }
+  }
+}
+
+// Subshells fill in the notation's order, within their capacity, and with the noble-gas core
+// they hold exactly as many electrons as the element has protons.
+TEST(ElementRecords, ConfigurationsAreOrderedAndCountTheAtomicNumber) {
+  const std::map<std::string, std::size_t> cores = {{"", 0},     {"[He]", 2},  {"[Ne]", 10},
+                                                    {"[Ar]", 18}, {"[Kr]", 36}, {"[Xe]", 54},
+                                                    {"[Rn]", 86}};
+  const std::string letters = "spdf";
+  const std::regex term(R"(([1-7])([spdf])\(([0-9]+)\))");
+  for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
+    const std::string& text = records()[k][Configuration];
+    SCOPED_TRACE("line " + std::to_string(k) + ": " + text);
+    const std::string core = text.starts_with('[') ? text.substr(0, 4) : "";
+    ASSERT_TRUE(cores.contains(core));
+    std::size_t electrons = cores.at(core);
+    int previous = -1;
+    for (auto it = std::sregex_iterator(text.begin() + static_cast<long>(core.size()), text.end(), term);
+         it != std::sregex_iterator(); ++it) {
+      const auto letter = letters.find((*it)[2].str());
+      const int order = std::stoi((*it)[1]) * 4 + static_cast<int>(letter);
+      EXPECT_GT(order, previous);
+      previous = order;
+      const std::size_t count = std::stoul((*it)[3]);
+      EXPECT_LE(count, 4 * letter + 2);
+      electrons += count;
+    }
+    EXPECT_EQ(electrons, k);
+  }
+}
+
+TEST(ElementRecords, NumericColumnsKeepTheirStatedShape) {
+  std::set<std::size_t> wholeMasses, wholeDensities, wholeFusionHeats;
+  std::size_t negativeMelting = 0, negativeBoiling = 0;
+  for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
+    const Record& r = records()[k];
+    EXPECT_NE(r[Mass].size(), 4u) << "mass of line " << k;
+    if (r[Mass].find('.') == std::string::npos) wholeMasses.insert(k);
+    if (r[Density] != U && r[Density].find('.') == std::string::npos) wholeDensities.insert(k);
+    if (r[FusionHeat] != U && r[FusionHeat].find('.') == std::string::npos) wholeFusionHeats.insert(k);
+    negativeMelting += r[MeltingPoint].starts_with('-');
+    negativeBoiling += r[BoilingPoint].starts_with('-');
+  }
+  EXPECT_EQ(wholeMasses, (std::set<std::size_t>{86, 101}));
+  EXPECT_EQ(wholeDensities, (std::set<std::size_t>{98}));
+  EXPECT_EQ(wholeFusionHeats, (std::set<std::size_t>{6}));
+  EXPECT_EQ(negativeMelting, 13u);
+  EXPECT_EQ(negativeBoiling, 11u);
+}
+
+// Plausibility across rows, to catch a value typed into the wrong line: masses rise with the
+// atomic number except at the known inversions (and where the heaviest elements' masses are of
+// a chosen isotope), and an element boils above its melting point except arsenic, which
+// sublimes.
+TEST(ElementRecords, ValuesAreInPlausibleOrderAcrossRows) {
+  const std::set<std::size_t> massInversions = {19, 28, 53, 91, 93, 95, 97, 103};
+  for (std::size_t k = 2; k <= ELEMENT_COUNT; ++k) {
+    const bool lighter = std::stod(records()[k][Mass]) < std::stod(records()[k - 1][Mass]);
+    EXPECT_EQ(lighter, massInversions.contains(k)) << "mass of line " << k;
+  }
+  for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
+    const Record& r = records()[k];
+    if (r[MeltingPoint] == U || r[BoilingPoint] == U) continue;
+    const bool boilsBelow = std::stod(r[BoilingPoint]) <= std::stod(r[MeltingPoint]);
+    EXPECT_EQ(boilsBelow, k == 33) << "line " << k;
+  }
+}
+
+// Values in the stored forms that the element table states, and the elements whose data is
+// most often looked at.
+TEST(ElementRecords, CarriesTheStatedForms) {
+  const struct {
+    std::size_t number;
+    Column column;
+    std::string_view text;
+  } values[] = {
+      {2, Mass, "4.00260"},        {22, Mass, "47.90"},          {17, MeltingPoint, "-101.00"},
+      {7, Density, "0.0012500"},   {98, Density, "14"},          {6, FusionHeat, "105"},
+      {74, Symbol, "w"},           {92, Symbol, "u"},            {55, Name, "cesium"},
+      {26, Configuration, "[Ar]3d(6)4s(2)"}, {46, Configuration, "[Kr]4d(10)"},
+      {80, MeltingPoint, "-38.87"}, {80, BoilingPoint, "356.58"}, {80, Density, "13.546"},
+      {74, MeltingPoint, "3407"},  {74, Density, "19.25"},
+  };
+  for (const auto& v : values) {
+    EXPECT_EQ(records()[v.number][v.column], v.text) << COLUMN_NAMES[v.column] << " of line " << v.number;
+  }
+}
+
+}  // namespace
