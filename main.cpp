@@ -12,6 +12,7 @@
 #include "lookup/lookup.h"
 #include "platform/stdin_keys.h"
 #include "platform/stream_host.h"
+#include "platform/window_launcher.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
       std::printf("orbitalis %s\n", ORBITALIS_VERSION);
       return 0;
     }
+    if (argc == 2 && option == "--window") return launchWindowProgram();
     if (argc == 2 && option == "--help") {
       std::fputs(USAGE.data(), stdout);
       return 0;
