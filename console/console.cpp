@@ -36,10 +36,10 @@ std::string Console::pollKey() {
   }
 }
 
-Keystroke Console::readEditKey() {
+std::optional<Keystroke> Console::readEditKey() {
   presenter_.present(screen_, Moment::EditKey);
   const KeyRead read = keys_.nextKeystroke(true);
-  if (read.status != KeyRead::Status::Key) fatalError("Input past end of file", "inputLine");
+  if (read.status != KeyRead::Status::Key) return std::nullopt;
   return read.key;
 }
 

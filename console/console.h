@@ -2,15 +2,16 @@
 // over a host that presents the screen and delivers keystrokes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/host.h"
 #include "console/keys.h"
+#include "console/line_editor.h"
 #include "console/screen.h"
 #include "console/stop.h"
 
-inline constexpr int EDIT_CAPACITY = 255;
 inline constexpr int STOP_PAUSE_MS = 300;  // the short pause before "Hit any key to return to system"
 
 class Console {
@@ -42,9 +43,11 @@ class Console {
   const Screen& screen() const { return screen_; }
 
  private:
-  // A keystroke for the line editor: blocks, shows the screen first, ends the program at
-  // the end of input with the fatal error.
-  Keystroke readEditKey();
+  // Edits one line from the cursor until Enter and returns it as typed.
+  std::string editLine();
+  // A keystroke for the line editor: blocks, shows the screen first; none at the end of
+  // input, which the caller turns into the fatal error once the cursor is past the line.
+  std::optional<Keystroke> readEditKey();
   // "*Break*" after the edited line and the stop.
   [[noreturn]] void breakStop();
   // The tail both stops share: "Hit any key to return to system" when input and output
