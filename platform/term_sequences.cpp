@@ -1,0 +1,233 @@
+// The byte sequences of xterm, VTE, kitty (legacy encoding), rxvt, tmux, screen and the
+// Linux console, one line per terminal quirk, and the PC keystrokes their keys become.
+//
+// Collisions, where two terminals send the same bytes for different keys (xterm wins):
+// - CSI 23 ~ and CSI 24 ~ are F11 and F12 in xterm; rxvt and the Linux console send them
+//   for Shift-F1 and Shift-F2, which therefore arrive as F11 and F12.
+// - CSI 23 ^ and CSI 24 ^ are Ctrl-F11 and Ctrl-F12 in rxvt and also its Ctrl-Shift-F1
+//   and Ctrl-Shift-F2; they are read as Ctrl-F11 and Ctrl-F12.
+// - Modifier bit 8 is Meta in xterm and Super in kitty; it is read as Alt.
+// - Alt-[ and Alt-O send Esc [ and Esc O, the starts of sequences: they are only told apart
+//   by the quiet after them, so Alt-O followed at once by A is Up.
+// - 8 and 127 are both Backspace (Ctrl-Backspace in kitty and xterm sends 8, Ctrl-H too).
+// Keys no terminal can send: Ctrl-Break (Ctrl-C, the character 3, is the break of the
+// edited line) and Ctrl-PrtSc; Ctrl-Tab and Ctrl-Enter send the same bytes as Tab and Enter
+// (or Ctrl-J) in the legacy encoding.
+#include <array>
+
+#include "platform/term_decoder.h"
+
+namespace {
+
+using K = TermKey;
+namespace M = TermModifier;
+
+struct TermSequence {
+  std::string_view bytes;
+  TermKeyPress press;
+};
+
+// Unmodified forms; modified forms are folded onto these (modifierForm below).
+constexpr TermSequence SEQUENCES[] = {
+    // xterm, VTE, kitty, konsole, tmux: cursor keys and the edit block in normal mode
+    {"\x1b[A", {K::Up}}, {"\x1b[B", {K::Down}}, {"\x1b[C", {K::Right}}, {"\x1b[D", {K::Left}},
+    {"\x1b[H", {K::Home}}, {"\x1b[F", {K::End}}, {"\x1b[E", {K::Centre}},
+    {"\x1b[2~", {K::Ins}}, {"\x1b[3~", {K::Del}}, {"\x1b[5~", {K::PgUp}}, {"\x1b[6~", {K::PgDn}},
+    // xterm, VTE, kitty, tmux: the same keys in application cursor mode (left on by another program)
+    {"\x1bOA", {K::Up}}, {"\x1bOB", {K::Down}}, {"\x1bOC", {K::Right}}, {"\x1bOD", {K::Left}},
+    {"\x1bOH", {K::Home}}, {"\x1bOF", {K::End}}, {"\x1bOE", {K::Centre}},
+    // xterm, VTE, kitty, tmux, screen: F1 to F4 as SS3, F5 to F12 as CSI n ~
+    {"\x1bOP", {K::F1}}, {"\x1bOQ", {K::F2}}, {"\x1bOR", {K::F3}}, {"\x1bOS", {K::F4}},
+    {"\x1b[15~", {K::F5}}, {"\x1b[17~", {K::F6}}, {"\x1b[18~", {K::F7}}, {"\x1b[19~", {K::F8}},
+    {"\x1b[20~", {K::F9}}, {"\x1b[21~", {K::F10}}, {"\x1b[23~", {K::F11}}, {"\x1b[24~", {K::F12}},
+    // every terminal: Shift-Tab (back tab)
+    {"\x1b[Z", {K::Tab, M::Shift}},
+    // tmux, screen, the Linux console, rxvt's VT220 keys: Home and End as Find and Select
+    {"\x1b[1~", {K::Home}}, {"\x1b[4~", {K::End}},
+    // rxvt: Home and End
+    {"\x1b[7~", {K::Home}}, {"\x1b[8~", {K::End}},
+    // rxvt, and kitty's F3 (CSI 13 ~): F1 to F4 in the VT220 style
+    {"\x1b[11~", {K::F1}}, {"\x1b[12~", {K::F2}}, {"\x1b[13~", {K::F3}}, {"\x1b[14~", {K::F4}},
+    // rxvt: Shift with the arrows
+    {"\x1b[a", {K::Up, M::Shift}}, {"\x1b[b", {K::Down, M::Shift}},
+    {"\x1b[c", {K::Right, M::Shift}}, {"\x1b[d", {K::Left, M::Shift}},
+    // rxvt: Ctrl with the arrows
+    {"\x1bOa", {K::Up, M::Ctrl}}, {"\x1bOb", {K::Down, M::Ctrl}},
+    {"\x1bOc", {K::Right, M::Ctrl}}, {"\x1bOd", {K::Left, M::Ctrl}},
+    // rxvt and the Linux console: Shift-F3 to Shift-F10 as the VT220's F13 to F20
+    {"\x1b[25~", {K::F3, M::Shift}}, {"\x1b[26~", {K::F4, M::Shift}}, {"\x1b[28~", {K::F5, M::Shift}},
+    {"\x1b[29~", {K::F6, M::Shift}}, {"\x1b[31~", {K::F7, M::Shift}}, {"\x1b[32~", {K::F8, M::Shift}},
+    {"\x1b[33~", {K::F9, M::Shift}}, {"\x1b[34~", {K::F10, M::Shift}},
+    // the Linux console: F1 to F5 with a second bracket, and the keypad's centre key
+    {"\x1b[[A", {K::F1}}, {"\x1b[[B", {K::F2}}, {"\x1b[[C", {K::F3}}, {"\x1b[[D", {K::F4}},
+    {"\x1b[[E", {K::F5}}, {"\x1b[G", {K::Centre}},
+};
+
+// rxvt marks the modifiers of CSI n ~ keys by replacing the ~.
+struct SuffixModifiers {
+  char suffix;
+  std::uint8_t modifiers;
+};
+constexpr SuffixModifiers RXVT_SUFFIXES[] = {{'$', M::Shift}, {'^', M::Ctrl}, {'@', M::Ctrl | M::Shift}};
+
+std::optional<TermKeyPress> exactSequence(std::string_view bytes) {
+  for (const auto& s : SEQUENCES)
+    if (s.bytes == bytes) return s.press;
+  return std::nullopt;
+}
+
+// xterm's modifier parameter: 1 plus Shift 1, Alt 2, Ctrl 4, Meta 8 (read as Alt); other
+// bits (kitty's lock keys and the like) are ignored.
+std::optional<std::uint8_t> xtermModifiers(std::string_view parameter) {
+  if (parameter.empty() || parameter.size() > 3) return std::nullopt;
+  int value = 0;
+  for (char c : parameter) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1) return std::nullopt;
+  const int bits = value - 1;
+  std::uint8_t modifiers = static_cast<std::uint8_t>(bits & (M::Shift | M::Alt | M::Ctrl));
+  if (bits & 8) modifiers |= M::Alt;
+  return modifiers;
+}
+
+bool allDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A modified sequence folded onto its unmodified form, with the modifiers it carried:
+//   xterm, VTE, kitty, tmux:  CSI 1 ; m X  -> CSI X  (or SS3 X: F1 to F4)
+//   xterm, VTE, kitty, tmux:  CSI n ; m ~  -> CSI n ~
+//   older xterm and konsole:  SS3 m X      -> SS3 X
+//   rxvt:                     CSI n $ ^ @  -> CSI n ~
+std::optional<TermKeyPress> modifierForm(std::string_view bytes) {
+  const char introducer = bytes[1];
+  const char final = bytes.back();
+  const std::string_view body = bytes.substr(2, bytes.size() - 3);
+  const std::size_t separator = body.find(';');
+  std::string canonical = std::string("\x1b") + introducer;
+  std::string fallback;
+  std::optional<std::uint8_t> modifiers;
+  if (introducer == '[' && separator != std::string_view::npos) {
+    const std::string_view first = body.substr(0, separator);
+    modifiers = xtermModifiers(body.substr(separator + 1));
+    if (final == '~' && allDigits(first)) {
+      canonical += std::string(first) + '~';
+    } else if (first.empty() || first == "1") {
+      canonical += final;
+      fallback = std::string("\x1bO") + final;
+    } else {
+      return std::nullopt;
+    }
+  } else if (introducer == 'O' && allDigits(body)) {
+    modifiers = xtermModifiers(body);
+    canonical += final;
+  } else if (introducer == '[' && allDigits(body)) {
+    for (const auto& s : RXVT_SUFFIXES)
+      if (s.suffix == final) modifiers = s.modifiers;
+    canonical += std::string(body) + '~';
+  }
+  if (!modifiers) return std::nullopt;
+  auto press = exactSequence(canonical);
+  if (!press && !fallback.empty()) press = exactSequence(fallback);
+  if (!press) return std::nullopt;
+  press->modifiers |= *modifiers;
+  return press;
+}
+
+// PC scan codes that terminals can produce but the program never delivers.
+namespace PcScan {
+inline constexpr std::uint8_t AltHome = 151, AltUp = 152, AltPgUp = 153, AltLeft = 155,
+                              AltRight = 157, AltEnd = 159, AltDown = 160, AltPgDn = 161,
+                              AltIns = 162, AltDel = 163, CtrlIns = 146, CtrlDel = 147,
+                              CtrlCentre = 143, AltTab = 165;
+}
+
+constexpr Keystroke X(std::uint8_t scan) { return Keystroke::extended(scan); }
+
+// Each key as the PC keyboard reports it plain, with Shift, with Ctrl and with Alt.
+struct KeyCodes {
+  Keystroke plain, shift, ctrl, alt;
+};
+constexpr std::array<KeyCodes, 24> KEY_CODES = {{
+    {X(59), X(84), X(94), X(104)},   // F1
+    {X(60), X(85), X(95), X(105)},   // F2
+    {X(61), X(86), X(96), X(106)},   // F3
+    {X(62), X(87), X(97), X(107)},   // F4
+    {X(63), X(88), X(98), X(108)},   // F5
+    {X(64), X(89), X(99), X(109)},   // F6
+    {X(65), X(90), X(100), X(110)},  // F7
+    {X(66), X(91), X(101), X(111)},  // F8
+    {X(67), X(92), X(102), X(112)},  // F9
+    {X(68), X(93), X(103), X(113)},  // F10
+    {X(Scan::F11), X(Scan::ShiftF11), X(Scan::CtrlF11), X(Scan::AltF11)},
+    {X(Scan::F12), X(Scan::ShiftF12), X(Scan::CtrlF12), X(Scan::AltF12)},
+    // the cursor block: Shift leaves these keys as they are
+    {X(Scan::Home), X(Scan::Home), X(Scan::CtrlHome), X(PcScan::AltHome)},
+    {X(Scan::Up), X(Scan::Up), X(Scan::CtrlUp), X(PcScan::AltUp)},
+    {X(Scan::PgUp), X(Scan::PgUp), X(Scan::CtrlPgUp), X(PcScan::AltPgUp)},
+    {X(Scan::Left), X(Scan::Left), X(Scan::CtrlLeft), X(PcScan::AltLeft)},
+    {X(Scan::Centre), X(Scan::Centre), X(PcScan::CtrlCentre), X(Scan::Centre)},
+    {X(Scan::Right), X(Scan::Right), X(Scan::CtrlRight), X(PcScan::AltRight)},
+    {X(Scan::End), X(Scan::End), X(Scan::CtrlEnd), X(PcScan::AltEnd)},
+    {X(Scan::Down), X(Scan::Down), X(Scan::CtrlDown), X(PcScan::AltDown)},
+    {X(Scan::PgDn), X(Scan::PgDn), X(Scan::CtrlPgDn), X(PcScan::AltPgDn)},
+    {X(Scan::Ins), X(Scan::Ins), X(PcScan::CtrlIns), X(PcScan::AltIns)},
+    {X(Scan::Del), X(Scan::Del), X(PcScan::CtrlDel), X(PcScan::AltDel)},
+    {Keystroke::character('\t'), X(Scan::ShiftTab), X(Scan::CtrlTab), X(PcScan::AltTab)},
+}};
+
+// Control bytes that are not simply their own code.
+struct ByteKey {
+  std::uint8_t byte;
+  Keystroke key;
+};
+constexpr ByteKey CONTROL_KEYS[] = {
+    {0, X(Scan::Ctrl2)},                // Ctrl-2 and Ctrl-Space type the null character
+    {127, Keystroke::character(8)},     // most terminals' Backspace; 8 is Backspace too
+};
+
+// Alt with keys that are not letters, digits, minus or equals (US layout; under Alt the
+// PC keyboard ignores Shift, so Alt-! is Alt-1).
+constexpr ByteKey ALT_KEYS[] = {
+    {'\r', X(Scan::AltEnter)}, {8, X(Scan::AltBackspace)}, {127, X(Scan::AltBackspace)},
+    {'\t', X(PcScan::AltTab)}, {' ', Keystroke::character(' ')},
+    {'[', X(26)}, {'{', X(26)}, {']', X(27)}, {'}', X(27)}, {';', X(39)}, {':', X(39)},
+    {'\'', X(40)}, {'"', X(40)}, {'`', X(41)}, {'~', X(41)}, {'\\', X(43)}, {'|', X(43)},
+    {',', X(51)}, {'<', X(51)}, {'.', X(52)}, {'>', X(52)}, {'/', X(53)}, {'?', X(53)},
+    {'!', X(120)}, {'@', X(121)}, {'#', X(122)}, {'$', X(123)}, {'%', X(124)}, {'^', X(125)},
+    {'&', X(126)}, {'*', X(127)}, {'(', X(128)}, {')', X(129)}, {'_', X(130)}, {'+', X(131)},
+};
+
+}  // namespace
+
+std::optional<TermKeyPress> findSequence(std::string_view bytes) {
+  if (auto press = exactSequence(bytes)) return press;
+  if (bytes.size() < 3) return std::nullopt;
+  return modifierForm(bytes);
+}
+
+Keystroke pcKeystroke(TermKeyPress press) {
+  const KeyCodes& codes = KEY_CODES[static_cast<std::size_t>(press.key)];
+  if (press.modifiers & M::Alt) return codes.alt;
+  if (press.modifiers & M::Ctrl) return codes.ctrl;
+  if (press.modifiers & M::Shift) return codes.shift;
+  return codes.plain;
+}
+
+Keystroke controlKeystroke(std::uint8_t byte) {
+  for (const auto& entry : CONTROL_KEYS)
+    if (entry.byte == byte) return entry.key;
+  return Keystroke::character(byte);
+}
+
+std::optional<Keystroke> altKeystroke(std::uint8_t byte) {
+  if (auto scan = altScanCode(static_cast<char>(byte))) return X(*scan);
+  for (const auto& entry : ALT_KEYS)
+    if (entry.byte == byte) return entry.key;
+  return std::nullopt;
+}
