@@ -1,0 +1,82 @@
+// The terminal host: the picture on a terminal in raw mode and the alternate screen, keys
+// decoded from a terminal or read byte by byte from redirected input, and a terminal that
+// is put back exactly as it was however the program ends.
+#pragma once
+
+#include <signal.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "console/host.h"
+#include "platform/term_decoder.h"
+#include "platform/term_output.h"
+
+// Which descriptors play which part (the rows of the host table).
+struct TerminalSetup {
+  int keysFd = 0;           // where keystrokes come from
+  bool decodeKeys = true;   // a terminal's sequences, or one byte = one keystroke
+  int pictureFd = 1;        // the terminal that shows the picture; -1 when another presenter does
+  int rawFd = 0;            // the terminal put into raw mode
+};
+
+class TerminalHost : public Presenter, public KeySource {
+ public:
+  // Installs the signal handlers, then raw mode, then (with a picture) the alternate
+  // screen with the cursor hidden.
+  explicit TerminalHost(const TerminalSetup& setup);
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  void present(const Screen& screen, Moment moment) override;
+  void bell(const Screen& now) override;
+  bool outputIsConsole() const override { return setup_.pictureFd >= 0; }
+  // Main screen back, cursor shown, attributes reset, the saved terminal modes, typed-ahead
+  // input discarded, the signals as they were. Safe to call twice.
+  void restore() override;
+
+  KeyRead nextKeystroke(bool wait) override;
+  void discardTypeAhead() override;
+  void pause(int milliseconds) override;
+  bool inputIsConsole() const override { return setup_.decodeKeys; }
+
+  // How long a poll that finds nothing, after another that found nothing, waits for a key.
+  static constexpr int IDLE_WAIT_MS = 10;
+
+ private:
+  // Waits up to `timeoutMs` (-1: without end) for `fd` to be readable, handling stop,
+  // continue and resize as they arrive; false when the time ran out.
+  bool waitReadable(int fd, int timeoutMs);
+  void handleLoopSignals();
+  void installSignals();
+  void putSignalsBack();
+  // Raw mode, and with a picture the alternate screen; what it shows is drawn again.
+  void enter();
+  void suspend();
+  void resume();
+  void remeasure();
+  void redraw();
+  KeyRead nextDecoded(bool wait);
+  KeyRead nextByte();
+  // Reads what the terminal has into the decoder; false at its end.
+  bool readTerminal();
+  void tickDecoderClock();
+
+  TerminalSetup setup_;
+  TermDecoder decoder_;
+  TermOutput output_;
+  Screen shownScreen_;
+  bool shownAny_ = false;
+  bool ended_ = false;       // restore() was called
+  bool inputEnded_ = false;
+  int idlePolls_ = 0;
+  long long decoderClockUs_ = 0;
+  int wakeRead_ = -1, wakeWrite_ = -1;
+  std::array<unsigned char, 4096> bytes_{};  // redirected input, handed out byte by byte
+  std::size_t nextByte_ = 0, filledBytes_ = 0;
+  std::vector<char> signalStack_;
+  stack_t previousStack_{};
+  std::array<struct sigaction, 12> previousActions_{};  // of the signals this host handles
+};
