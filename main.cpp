@@ -1,22 +1,41 @@
-// The process entry: options, the host for this standard input and output, the program,
+// The process entry: options, the hosts for this standard input and output, the program,
 // and every ending turned into exit status 0.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "lookup/lookup.h"
 #include "platform/stdin_keys.h"
 #include "platform/stream_host.h"
+#include "platform/terminal_host.h"
 #include "platform/window_launcher.h"
 
 namespace {
 
 constexpr std::string_view USAGE = "usage: orbitalis [--window | --help | --version]\n";
+
+// The short form of the manual page.
+constexpr std::string_view HELP =
+    "usage: orbitalis [--window | --help | --version]\n"
+    "An interactive reference for the chemical elements in an emulated PC console.\n"
+    "\n"
+    "Menu:     N search by name, S by symbol, A by atomic number, Q quit;\n"
+    "          any key on a result screen goes back to the menu.\n"
+    "Editing:  Left, Right, Home, End, Ctrl-Left, Ctrl-Right move; Backspace and Del\n"
+    "          delete; Ctrl-End deletes to the end; Esc clears the line; Ins switches\n"
+    "          insert and overwrite; Tab types blanks; Enter searches; Ctrl-C breaks.\n"
+    "Scripted: redirected input is read byte by byte as keystrokes and its end ends\n"
+    "          the program; with output redirected each screen is written as 25 text\n"
+    "          lines and a form feed line, e.g.  printf 'sfe\\r' | orbitalis\n"
+    "Options:  --window   show the console in a window\n"
+    "          --help     show this text\n"
+    "          --version  show the version\n"
+    "Exit status: 0 however the program ends, 2 for an unknown argument.\n"
+    "More in orbitalis(1).\n";
 
 // A closed standard descriptor would be reused by the next open; park it on the null device.
 void openClosedStandardDescriptors() {
@@ -30,15 +49,53 @@ void openClosedStandardDescriptors() {
   }
 }
 
-int runOn(Presenter& presenter, KeySource& keys) {
+// Leaving the alternate screen takes a break's or fatal error's message away with it, so
+// it is repeated as one line below the shell's own text (only the program's own characters).
+void repeatMessage(const std::string& message) {
+  if (message.empty()) return;
+  std::string line;
+  for (char c : message)
+    if (c >= ' ' && c <= '~') line += c;
+  line += '\n';
+  std::fputs(line.c_str(), stderr);
+}
+
+// Runs the program to its end; `terminal`, when one is in use, is restored too and, when it
+// showed the picture, repeats the ending's message.
+int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal) {
   Console console(presenter, keys);
   LookupProgram program(console);
   try {
     program.runProgram();
-  } catch (const ProgramEnd&) {
+  } catch (const ProgramEnd& end) {
     presenter.restore();
+    if (terminal != nullptr) {
+      terminal->restore();
+      if (terminal->outputIsConsole()) repeatMessage(end.message);
+    }
   }
   return 0;
+}
+
+// The host table: the picture on standard output's terminal, else snapshots; keys decoded
+// from standard input's terminal, else its bytes. Whichever terminal is used goes raw.
+int runWithStandardStreams() {
+  const bool inputTerminal = isatty(STDIN_FILENO) == 1;
+  const bool outputTerminal = isatty(STDOUT_FILENO) == 1;
+  if (!inputTerminal && !outputTerminal) {
+    StreamHost stream(STDOUT_FILENO);
+    StdinKeys keys(STDIN_FILENO);
+    return runOn(stream, keys, nullptr);
+  }
+  TerminalHost terminal(TerminalSetup{
+      .keysFd = STDIN_FILENO,
+      .decodeKeys = inputTerminal,
+      .pictureFd = outputTerminal ? STDOUT_FILENO : -1,
+      .rawFd = inputTerminal ? STDIN_FILENO : STDOUT_FILENO,
+  });
+  if (outputTerminal) return runOn(terminal, terminal, &terminal);
+  StreamHost stream(STDOUT_FILENO);
+  return runOn(stream, terminal, &terminal);
 }
 
 }  // namespace
@@ -53,13 +110,11 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && option == "--window") return launchWindowProgram();
     if (argc == 2 && option == "--help") {
-      std::fputs(USAGE.data(), stdout);
+      std::fputs(HELP.data(), stdout);
       return 0;
     }
     std::fputs(USAGE.data(), stderr);
     return 2;
   }
-  StreamHost stream(STDOUT_FILENO);
-  StdinKeys keys(STDIN_FILENO);
-  return runOn(stream, keys);
+  return runWithStandardStreams();
 }
