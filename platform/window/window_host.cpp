@@ -1,0 +1,305 @@
+// The SDL window: picture, bell tone, keyboard queue and the window's own events.
+#include "platform/window/window_host.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/stop.h"
+
+namespace {
+
+constexpr std::uint32_t BLACK = 0xFF000000u;
+constexpr std::uint32_t WHITE = 0xFFFFFFFFu;       // colour 1 of the graphics screen
+constexpr std::uint32_t LIGHT_GREY = 0xFFAAAAAAu;  // the text screen's characters
+
+constexpr int TITLE_BAR_ROOM = 32;  // what a window manager adds above the drawable area
+constexpr int IDLE_WAIT_MS = 4;     // how long a repeated empty poll waits for an event
+constexpr int MINIMUM_WIDTH = 160, MINIMUM_HEIGHT = 120;
+
+constexpr int BELL_RATE = 48000, BELL_HZ = 800, BELL_MS = 200, BELL_FADE_MS = 5;
+// Silence after the tone, so that pausing the device once the queue is empty never cuts
+// the samples still on their way to the speaker.
+constexpr int BELL_TAIL_MS = 60;
+constexpr double BELL_AMPLITUDE = 0.2 * 32767;
+
+// The largest whole-number factors, width and height, whose ratio lies from 2.3 to 2.5 and
+// whose picture fits; none when even 2x5 does not fit.
+std::optional<std::pair<int, int>> wholeFactors(int width, int height) {
+  std::optional<std::pair<int, int>> best;
+  for (int fx = 1; fx * SCREEN_WIDTH <= width; ++fx) {
+    for (int fy = (23 * fx + 9) / 10; fy * 10 <= 25 * fx && fy * SCREEN_HEIGHT <= height; ++fy) {
+      if (!best || fx * fy > best->first * best->second) best = {fx, fy};
+    }
+  }
+  return best;
+}
+
+PictureRect centred(int drawableWidth, int drawableHeight, int width, int height) {
+  return {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
+}
+
+// A square wave with short ramps at both ends, so that the tone starts and stops without
+// a click, then a little silence.
+std::vector<std::int16_t> bellTone() {
+  const int samples = BELL_RATE * BELL_MS / 1000;
+  const int fade = BELL_RATE * BELL_FADE_MS / 1000;
+  const int halfPeriod = BELL_RATE / BELL_HZ / 2;
+  std::vector<std::int16_t> tone(static_cast<std::size_t>(samples + BELL_RATE * BELL_TAIL_MS / 1000));
+  for (int i = 0; i < samples; ++i) {
+    const double ramp = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(samples - 1 - i) / fade});
+    const double level = (i / halfPeriod) % 2 == 0 ? BELL_AMPLITUDE : -BELL_AMPLITUDE;
+    tone[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(level * ramp));
+  }
+  return tone;
+}
+
+// Standard error goes to the null device while it lives: the sound libraries write their
+// complaints about a missing sound card there, and a missing card is no error here.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
+PictureRect pictureRect(int drawableWidth, int drawableHeight) {
+  if (drawableWidth <= 0 || drawableHeight <= 0) return {};
+  if (const auto factors = wholeFactors(drawableWidth, drawableHeight)) {
+    return centred(drawableWidth, drawableHeight, factors->first * SCREEN_WIDTH,
+                   factors->second * SCREEN_HEIGHT);
+  }
+  int width = drawableWidth, height = drawableWidth * 3 / 4;
+  if (height > drawableHeight) {
+    height = drawableHeight;
+    width = drawableHeight * 4 / 3;
+  }
+  return centred(drawableWidth, drawableHeight, width, height);
+}
+
+WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
+  if (const auto factors = wholeFactors(usableWidth, usableHeight - TITLE_BAR_ROOM))
+    return {factors->first * SCREEN_WIDTH, factors->second * SCREEN_HEIGHT};
+  int height = usableHeight * 9 / 10, width = height * 4 / 3;
+  if (width > usableWidth * 9 / 10) {
+    width = usableWidth * 9 / 10;
+    height = width * 3 / 4;
+  }
+  return {std::max(width, MINIMUM_WIDTH), std::max(height, MINIMUM_HEIGHT)};
+}
+
+// SDL's own signal handlers stay off: with none installed, TERM, HUP, INT and QUIT take
+// their default action and the parent sees the real cause, as on the terminal. The window
+// leaves nothing behind that a handler would have to put back.
+WindowHost::WindowHost(Options options) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "ORBITALIS");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(SDL_GetError());
+
+  WindowSize size = options.size;
+  if (size.width <= 0 || size.height <= 0) {
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);  // on failure the rectangle stays as it was
+    size = defaultWindowSize(usable.w, usable.h);
+  }
+  window_ = SDL_CreateWindow("ORBITALIS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                             size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 SCREEN_WIDTH, SCREEN_HEIGHT);
+  if (texture_ == nullptr) {
+    const std::string error = SDL_GetError();
+    restore();
+    SDL_Quit();
+    throw WindowUnavailable(error);
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(window_, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  // The mouse means nothing here; its events would only wake the idle wait.
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
+    SDL_EventState(type, SDL_IGNORE);
+  SDL_StartTextInput();
+  openAudio();
+  measure();
+  upload();
+  draw();
+  SDL_RenderPresent(renderer_);
+}
+
+WindowHost::~WindowHost() {
+  restore();
+  SDL_Quit();
+}
+
+// No audio device is no error: the bell is then silent.
+void WindowHost::openAudio() {
+  const QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec wanted{};
+  wanted.freq = BELL_RATE;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 1024;
+  SDL_AudioSpec obtained{};
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (audio_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  tone_ = bellTone();
+}
+
+void WindowHost::restore() {
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  audio_ = 0;
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+// The console presents before every key read; only a changed picture is drawn again.
+void WindowHost::present(const Screen& screen, Moment) {
+  if (renderer_ == nullptr) return;
+  Raster pixels = screen.displayPixels();
+  if (shownAny_ && screen.mode() == shownMode_ && pixels == shown_) return;
+  shown_ = pixels;
+  shownMode_ = screen.mode();
+  shownAny_ = true;
+  upload();
+  draw();
+  SDL_RenderPresent(renderer_);
+}
+
+// The bell shows the screen first (the wait message at start is shown by nothing else).
+// Bells in quick succession share one tone rather than piling up.
+void WindowHost::bell(const Screen& now) {
+  present(now, Moment::StopMessage);
+  if (audio_ == 0) return;
+  const auto bytes = static_cast<Uint32>(tone_.size() * sizeof(std::int16_t));
+  if (SDL_GetQueuedAudioSize(audio_) < bytes) SDL_QueueAudio(audio_, tone_.data(), bytes);
+  SDL_PauseAudioDevice(audio_, 0);
+}
+
+void WindowHost::measure() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  picture_ = pictureRect(width, height);
+}
+
+void WindowHost::upload() {
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) return;
+  const std::uint32_t lit = shownMode_ == ScreenMode::TextMode ? LIGHT_GREY : WHITE;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + y * pitch);
+    for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = shown_.pixel(x, y) ? lit : BLACK;
+  }
+  SDL_UnlockTexture(texture_);
+}
+
+void WindowHost::draw() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect destination{picture_.x, picture_.y, picture_.width, picture_.height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+}
+
+WindowHost::Frame WindowHost::readFrame() {
+  Frame frame;
+  if (renderer_ == nullptr) return frame;
+  SDL_GetRendererOutputSize(renderer_, &frame.width, &frame.height);
+  frame.picture = picture_;
+  draw();
+  frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
+                       frame.width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_RenderPresent(renderer_);
+  return frame;
+}
+
+// Window events re-measure the drawable (its size in pixels differs from the window's on
+// HiDPI displays) and draw the picture again; key events fill the type-ahead queue.
+void WindowHost::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ProgramEnd{ProgramEndReason::WindowClosed, {}};
+    case SDL_WINDOWEVENT:
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      if (renderer_ == nullptr) return;
+      measure();
+      upload();
+      draw();
+      SDL_RenderPresent(renderer_);
+      return;
+    default:
+      keyMapper_.feed(event, typed_);
+      return;
+  }
+}
+
+void WindowHost::handlePendingEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event);
+}
+
+void WindowHost::waitForEvents(int milliseconds) {
+  SDL_Event event;
+  const int got = milliseconds < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, milliseconds);
+  if (got != 0) handle(event);
+  handlePendingEvents();
+}
+
+// The console polls in a tight loop; a poll that follows an empty one waits a few
+// milliseconds for an event, so an idle menu costs next to nothing and a key still ends
+// the wait at once.
+KeyRead WindowHost::nextKeystroke(bool wait) {
+  handlePendingEvents();
+  if (typed_.empty() && !wait && lastPollEmpty_) waitForEvents(IDLE_WAIT_MS);
+  while (typed_.empty() && wait) waitForEvents(-1);
+  if (audio_ != 0 && SDL_GetQueuedAudioSize(audio_) == 0) SDL_PauseAudioDevice(audio_, 1);
+  lastPollEmpty_ = typed_.empty();
+  if (typed_.empty()) return KeyRead::none();
+  const Keystroke key = typed_.front();
+  typed_.pop_front();
+  return KeyRead::of(key);
+}
+
+void WindowHost::discardTypeAhead() {
+  handlePendingEvents();
+  typed_.clear();
+  keyMapper_.forget();
+}
+
+// The window stays alive while the program pauses: it is redrawn and can be closed.
+void WindowHost::pause(int milliseconds) {
+  const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
+  for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64())
+    waitForEvents(static_cast<int>(end - now));
+}

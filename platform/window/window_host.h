@@ -1,0 +1,102 @@
+// The window host: the console's 640x200 screen pixel for pixel in a scaled SDL window,
+// its bell as a tone, and the window's keyboard as the console's keyboard.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+#include "console/host.h"
+#include "platform/window/sdl_keymap.h"
+
+// Where the 640x200 picture stands in the drawable area, in drawable pixels.
+struct PictureRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const PictureRect&) const = default;
+};
+
+// The picture is 4:3 with pixels 2.4 times as tall as wide. Whole-number factors whose
+// ratio lies from 2.3 to 2.5 keep every pixel the same size, so the largest pair that fits
+// is taken; when none fits, the largest picture of exactly 4:3. Centred, black around.
+PictureRect pictureRect(int drawableWidth, int drawableHeight);
+
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The window first opens at the largest whole-number picture that fits the usable area
+// of the display with room for a title bar (1280x1000 on a 1080p display), else at a
+// 4:3 picture nine tenths of that area high.
+WindowSize defaultWindowSize(int usableWidth, int usableHeight);
+
+// SDL could not open a window (no display, no video driver).
+struct WindowUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class WindowHost : public Presenter, public KeySource {
+ public:
+  // A size of 0 lets the display choose (defaultWindowSize).
+  struct Options {
+    WindowSize size{};
+  };
+  explicit WindowHost(Options options);
+  WindowHost() : WindowHost(Options{}) {}
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  void present(const Screen& screen, Moment moment) override;
+  void bell(const Screen& now) override;
+  bool outputIsConsole() const override { return true; }
+  void restore() override;
+
+  // Closing the window ends the program (ProgramEnd, WindowClosed) from here.
+  KeyRead nextKeystroke(bool wait) override;
+  void discardTypeAhead() override;
+  void pause(int milliseconds) override;
+  bool inputIsConsole() const override { return true; }
+
+  // The drawable as it now stands, read back before it is shown, in ARGB8888.
+  struct Frame {
+    int width = 0, height = 0;
+    PictureRect picture;
+    std::vector<std::uint32_t> pixels;  // row by row
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  };
+  Frame readFrame();
+
+  // Whether a bell tone can sound (false where there is no audio device).
+  bool hasAudio() const { return audio_ != 0; }
+  // The SDL window, for moving and sizing it from tools and tests; null after restore.
+  SDL_Window* sdlWindow() const { return window_; }
+
+ private:
+  void handle(const SDL_Event& event);
+  void handlePendingEvents();
+  // Waits up to `milliseconds` (forever when negative) for one event, then takes the rest.
+  void waitForEvents(int milliseconds);
+  void measure();
+  void upload();
+  void draw();
+  void openAudio();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  std::vector<std::int16_t> tone_;
+  PictureRect picture_;
+
+  Raster shown_;  // what the window shows, the edit mark applied
+  ScreenMode shownMode_ = ScreenMode::TextMode;
+  bool shownAny_ = false;
+
+  SdlKeyMapper keyMapper_;
+  std::deque<Keystroke> typed_;  // the type-ahead queue; no bound of its own
+  bool lastPollEmpty_ = false;
+};
