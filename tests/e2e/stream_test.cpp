@@ -1,0 +1,85 @@
+// The real program through pipes: snapshots on standard output, keystrokes from standard input.
+#include <gtest/gtest.h>
+
+#include "support/process.h"
+#include "support/session.h"
+
+namespace {
+
+const std::string BINARY = ORBITALIS_BINARY;
+
+TEST(StreamEndToEnd, ScriptedSessionsPrintTheirSnapshotsAndEndWithStatusZero) {
+  const std::string menu = goldenScreen("lookup/golden/menu.txt");
+  // "" : the first key read meets the end of input; keys other than the letters change nothing
+  for (const std::string input : {"q", "", "123\x1b[B\x03x", "a26\r q"}) {
+    SCOPED_TRACE(input);
+    const ProcessResult r = runProgram({BINARY}, input);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const auto snapshots = snapshotsOf(r.out);
+    ASSERT_GE(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots.front(), menu);
+    EXPECT_EQ(snapshots.back(), menu);
+  }
+}
+
+TEST(StreamEndToEnd, IronsReportSheetFromSfe) {
+  const ProcessResult r = runProgram({BINARY}, "sfe\r");
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.status, 0);
+  const auto snapshots = snapshotsOf(r.out);
+  ASSERT_EQ(snapshots.size(), 2u) << r.out;
+  EXPECT_EQ(snapshots[1].substr(0, snapshots[1].find('\n')), "iron's report sheet...");
+  EXPECT_NE(snapshots[1].find("Density: 7.874 g/cm^3"), std::string::npos);
+}
+
+TEST(StreamEndToEnd, EndOfInputWhileTypingIsTheFatalError) {
+  const ProcessResult r = runProgram({BINARY}, "nfe");
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.status, 0);
+  const auto snapshots = snapshotsOf(r.out);
+  ASSERT_EQ(snapshots.size(), 2u);
+  EXPECT_NE(snapshots[1].find("What is the name of the element? fe\nInput past end of file in inputLine"),
+            std::string::npos)
+      << snapshots[1];
+}
+
+TEST(StreamEndToEnd, CtrlCWhileTypingBreaks) {
+  const ProcessResult r = runProgram({BINARY}, "a2\x03" "a26\r");
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.status, 0);
+  const auto snapshots = snapshotsOf(r.out);
+  ASSERT_EQ(snapshots.size(), 2u);
+  EXPECT_NE(snapshots[1].find("What is the atomic number? 2*Break*"), std::string::npos);
+}
+
+TEST(StreamEndToEnd, OptionsAndWrongArguments) {
+  const ProcessResult version = runProgram({BINARY, "--version"}, "");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("orbitalis ", 0), 0u);
+  const ProcessResult help = runProgram({BINARY, "--help"}, "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--window"), std::string::npos);
+  for (const char* wrong : {"-x", "--nonsense", "26"}) {
+    const ProcessResult r = runProgram({BINARY, wrong}, "q");
+    EXPECT_EQ(r.status, 2) << wrong;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("usage: orbitalis"), std::string::npos);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  }
+}
+
+TEST(StreamEndToEnd, ClosedStandardDescriptorsAreHarmless) {
+  // standard input closed: the first key read meets the end of input
+  const ProcessResult r = runProgram({"/bin/sh", "-c", BINARY + " <&-"}, "");
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(snapshotsOf(r.out).size(), 1u);
+  // standard output closed: nothing to write to, still a quiet end
+  const ProcessResult closedOut = runProgram({"/bin/sh", "-c", "printf 'sfe\\r' | " + BINARY + " >&-"}, "");
+  ASSERT_TRUE(closedOut.finished);
+  EXPECT_EQ(closedOut.status, 0);
+}
+
+}  // namespace
