@@ -40,6 +40,8 @@ struct EditCase {
   std::string line;
   std::size_t index;
 };
+// Test names show the case's description.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
 
 class EditKeys : public testing::TestWithParam<EditCase> {};
 

@@ -101,6 +101,8 @@ struct FieldCase {
   Rows rows;
   Cursor after;
 };
+// Test names show the case's description.
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.what; }
 
 class LineInputFields : public testing::TestWithParam<FieldCase> {};
 
@@ -174,6 +176,8 @@ struct ScreenCase {
   EditMark mark;
   int bells;
 };
+// Test names show the case's description.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.what; }
 
 class LineInputScreen : public testing::TestWithParam<ScreenCase> {};
 
@@ -328,6 +332,8 @@ struct StopCase {
   Rows atMessage;  // the rows when the stop's message has been written
   std::optional<Rows> atKey;  // the rows while "Hit any key" waits, if it does
 };
+// Test names show the case's description.
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
 
 class LineInputStops : public testing::TestWithParam<StopCase> {};
 
