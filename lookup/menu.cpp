@@ -2,15 +2,13 @@
 #include <array>
 
 #include "catalogue/load_catalogue.h"
+#include "lookup/drawing.h"
 #include "lookup/lookup.h"
 
 namespace {
 
-struct MenuLine {
-  int x1, y1, x2, y2;
-};
 // The frame, then the rules under the title and under the items, in drawing order.
-constexpr std::array<MenuLine, 6> MENU_LINES = {{
+constexpr std::array<PixelLine, 6> MENU_LINES = {{
     {100, 0, 500, 0},
     {500, 0, 500, 150},
     {500, 150, 100, 150},
@@ -57,7 +55,7 @@ void LookupProgram::drawMenu() {
   console_.setMode(ScreenMode::GraphicsMode);
   console_.clearScreen();
   foundIndex_ = 0;
-  for (const auto& l : MENU_LINES) console_.drawLine(l.x1, l.y1, l.x2, l.y2);
+  drawLines(console_, MENU_LINES);
   for (const auto& t : MENU_TEXTS) {
     console_.moveCursor(t.row, t.column);
     console_.writeLine(t.text);

@@ -1,15 +1,13 @@
 // The report sheet of the element at foundIndex.
 #include <array>
 
+#include "lookup/drawing.h"
 #include "lookup/lookup.h"
 
 namespace {
 
 // The cell frame around number, symbol and mass.
-struct FrameLine {
-  int x1, y1, x2, y2;
-};
-constexpr std::array<FrameLine, 4> CELL_FRAME = {{
+constexpr std::array<PixelLine, 4> CELL_FRAME = {{
     {280, 20, 360, 20},
     {360, 20, 360, 70},
     {360, 70, 280, 70},
@@ -66,7 +64,7 @@ void LookupProgram::showReport() {
   const std::string displaySymbol = displaySymbolOf(c.symbol[i]);
   console_.writeText(c.name[i]);
   console_.writeLine("'s report sheet...");
-  for (const auto& l : CELL_FRAME) console_.drawLine(l.x1, l.y1, l.x2, l.y2);
+  drawLines(console_, CELL_FRAME);
 
   console_.moveCursor(4, c.number[i].size() == 1 ? 41 : 40);
   console_.writeLine(c.number[i]);
