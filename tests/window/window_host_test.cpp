@@ -1,0 +1,426 @@
+// The window host in this process under SDL's dummy video and audio drivers and the
+// software renderer: the picture read back from the renderer, keys through SDL's event
+// queue, the bell, closing the window, and `orbitalis --window` as a process.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/console.h"
+#include "lookup/lookup.h"
+#include "platform/headless_host.h"
+#include "platform/window/key_script.h"
+#include "platform/window/window_host.h"
+
+namespace {
+
+constexpr std::uint32_t BLACK = 0xFF000000u, WHITE = 0xFFFFFFFFu, LIGHT_GREY = 0xFFAAAAAAu;
+
+void useDummyDrivers() {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+}
+
+WindowHost::Options sized(int width, int height) { return {WindowSize{width, height}}; }
+
+TEST(PictureRect, WholeFactorsWhereTheyFitElseExactlyFourToThree) {
+  struct Case {
+    int width, height;
+    PictureRect picture;
+  };
+  const Case cases[] = {
+      {1280, 1000, {0, 0, 1280, 1000}},    // 2x5
+      {1920, 1080, {320, 40, 1280, 1000}},  // 2x5 in a 1080p full screen
+      {1920, 1400, {0, 0, 1920, 1400}},    // 3x7
+      {2559, 1999, {319, 299, 1920, 1400}},  // not yet 4x10: the next smaller pair
+      {2560, 2000, {0, 0, 2560, 2000}},    // 4x10
+      {3200, 2400, {0, 0, 3200, 2400}},    // 5x12, exactly 2.4
+      {1279, 1000, {0, 20, 1279, 959}},    // 2x5 does not fit: 4:3
+      {800, 600, {0, 0, 800, 600}},
+      {1000, 1000, {0, 125, 1000, 750}},   // letterboxed above and below
+      {1000, 600, {100, 0, 800, 600}},     // and beside
+      {1, 1, {0, 0, 1, 0}},
+      {0, 0, {}},
+  };
+  for (const auto& c : cases) {
+    const PictureRect got = pictureRect(c.width, c.height);
+    EXPECT_EQ(got, c.picture) << c.width << "x" << c.height << " gave " << got.x << "," << got.y << " "
+                              << got.width << "x" << got.height;
+  }
+}
+
+TEST(DefaultWindowSize, LargestWholePictureWithRoomForATitleBar) {
+  struct Case {
+    int usableWidth, usableHeight;
+    WindowSize size;
+  };
+  const Case cases[] = {
+      {1920, 1080, {1280, 1000}},
+      {1920, 1040, {1280, 1000}},  // a panel of 40 pixels
+      {2560, 1440, {1920, 1400}},
+      {3840, 2160, {2560, 2000}},
+      {1366, 768, {921, 691}},  // no whole pair fits: 4:3, nine tenths high
+      {800, 1200, {720, 540}},  // a tall display: nine tenths wide
+  };
+  for (const auto& c : cases) {
+    const WindowSize got = defaultWindowSize(c.usableWidth, c.usableHeight);
+    EXPECT_EQ(got, c.size) << c.usableWidth << "x" << c.usableHeight << " gave " << got.width << "x"
+                           << got.height;
+  }
+}
+
+// The screens a user sees on the way to iron's sheet by atomic number, Ins pressed after
+// the 2, from the headless host.
+struct IronSession {
+  Screen menu, overwriteMark, insertMark, report;
+};
+
+IronSession ironSession() {
+  HeadlessHost host;
+  host.type("a2").press(Keystroke::extended(Scan::Ins)).type("6\r");
+  Console console(host, host);
+  LookupProgram program(console);
+  try {
+    program.runProgram();
+  } catch (const ProgramEnd&) {
+  }
+  IronSession session;
+  bool menuSeen = false;
+  for (const auto& frame : host.frames) {
+    if (frame.moment == Moment::PollKey && !menuSeen) {
+      session.menu = frame.screen;
+      menuSeen = true;
+    }
+    if (frame.moment == Moment::EditKey && frame.screen.mark() == EditMark::Overwrite)
+      session.overwriteMark = frame.screen;
+    if (frame.moment == Moment::EditKey && frame.screen.mark() == EditMark::Insert)
+      session.insertMark = frame.screen;
+  }
+  session.report = host.lastFrame(Moment::PollKey);
+  return session;
+}
+
+// Every drawable pixel: inside the picture the raster pixel it scales from, outside black.
+// For whole-number factors only.
+void expectWholePicture(const WindowHost::Frame& frame, const Raster& raster, std::uint32_t lit) {
+  const PictureRect& p = frame.picture;
+  ASSERT_EQ(p.width % SCREEN_WIDTH, 0);
+  ASSERT_EQ(p.height % SCREEN_HEIGHT, 0);
+  const int fx = p.width / SCREEN_WIDTH, fy = p.height / SCREEN_HEIGHT;
+  int wrong = 0;
+  for (int y = 0; y < frame.height && wrong < 5; ++y) {
+    for (int x = 0; x < frame.width && wrong < 5; ++x) {
+      const bool inside = x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+      const std::uint32_t want = inside && raster.pixel((x - p.x) / fx, (y - p.y) / fy) ? lit : BLACK;
+      if (frame.at(x, y) != want) {
+        ++wrong;
+        ADD_FAILURE() << "drawable pixel (" << x << "," << y << ") is " << std::hex << frame.at(x, y)
+                      << ", want " << want;
+      }
+    }
+  }
+}
+
+// Any scale: the drawable pixel at the centre of each raster pixel's place, and the
+// bands around the picture black.
+void expectSampledPicture(const WindowHost::Frame& frame, const Raster& raster, std::uint32_t lit) {
+  const PictureRect& p = frame.picture;
+  int wrong = 0;
+  for (int sy = 0; sy < SCREEN_HEIGHT && wrong < 5; ++sy) {
+    for (int sx = 0; sx < SCREEN_WIDTH && wrong < 5; ++sx) {
+      const int x = p.x + (2 * sx + 1) * p.width / (2 * SCREEN_WIDTH);
+      const int y = p.y + (2 * sy + 1) * p.height / (2 * SCREEN_HEIGHT);
+      const std::uint32_t want = raster.pixel(sx, sy) ? lit : BLACK;
+      if (frame.at(x, y) != want) {
+        ++wrong;
+        ADD_FAILURE() << "raster pixel (" << sx << "," << sy << ") at (" << x << "," << y << ") is "
+                      << std::hex << frame.at(x, y);
+      }
+    }
+  }
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      const bool inside = x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+      if (!inside && frame.at(x, y) != BLACK) {
+        ADD_FAILURE() << "letterbox pixel (" << x << "," << y << ") is not black";
+        return;
+      }
+    }
+  }
+}
+
+class WindowHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { useDummyDrivers(); }
+};
+
+TEST_F(WindowHostTest, PictureIsTheDisplayPixelsOfMenuMarksAndReportSheet) {
+  const IronSession session = ironSession();
+  ASSERT_NE(session.overwriteMark.displayPixels(), session.overwriteMark.raster());
+  ASSERT_NE(session.insertMark.displayPixels(), session.insertMark.raster());
+  WindowHost host(sized(1280, 1000));
+  struct Case {
+    const char* name;
+    const Screen& screen;
+  };
+  const Case cases[] = {{"menu", session.menu},
+                        {"overwrite mark", session.overwriteMark},
+                        {"insert mark", session.insertMark},
+                        {"report sheet", session.report}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.present(c.screen, Moment::PollKey);
+    const auto frame = host.readFrame();
+    ASSERT_EQ(frame.width, 1280);
+    ASSERT_EQ(frame.height, 1000);
+    EXPECT_EQ(frame.picture, (PictureRect{0, 0, 1280, 1000}));
+    expectWholePicture(frame, c.screen.displayPixels(), WHITE);
+  }
+}
+
+TEST_F(WindowHostTest, FramesStandWhereTheScreenPutsThem) {
+  const IronSession session = ironSession();
+  WindowHost host(sized(1280, 1000));
+  // Raster (x, y) is drawable (2x .. 2x+1, 5y .. 5y+4) at 2x5.
+  struct Probe {
+    const char* name;
+    const Screen& screen;
+    int x, y;
+    bool lit;
+  };
+  const Probe probes[] = {
+      {"menu frame, top left", session.menu, 100, 0, true},
+      {"menu frame, bottom right", session.menu, 500, 150, true},
+      {"left of the menu frame", session.menu, 99, 75, false},
+      {"below the menu frame", session.menu, 300, 151, false},
+      {"title rule", session.menu, 300, 25, true},
+      {"cell frame, top left", session.report, 280, 20, true},
+      {"cell frame, bottom right", session.report, 360, 70, true},
+      {"right of the cell frame", session.report, 361, 45, false},
+  };
+  for (const auto& p : probes) {
+    host.present(p.screen, Moment::PollKey);
+    const auto frame = host.readFrame();
+    for (int dy = 0; dy < 5; ++dy)
+      for (int dx = 0; dx < 2; ++dx)
+        EXPECT_EQ(frame.at(2 * p.x + dx, 5 * p.y + dy), p.lit ? WHITE : BLACK) << p.name;
+  }
+}
+
+TEST_F(WindowHostTest, TextModeIsLightGreyOnBlack) {
+  Screen screen;
+  screen.writeText("ORBITALIS");
+  ASSERT_EQ(screen.mode(), ScreenMode::TextMode);
+  WindowHost host(sized(1280, 1000));
+  host.present(screen, Moment::PollKey);
+  expectWholePicture(host.readFrame(), screen.displayPixels(), LIGHT_GREY);
+}
+
+TEST_F(WindowHostTest, ResizedWindowIsMeasuredAgainAndLetterboxed) {
+  const IronSession session = ironSession();
+  WindowHost host(sized(1280, 1000));
+  host.present(session.report, Moment::PollKey);
+  struct Case {
+    int width, height;
+    PictureRect picture;
+  };
+  const Case cases[] = {
+      {800, 600, {0, 0, 800, 600}},
+      {1000, 1000, {0, 125, 1000, 750}},
+      {1500, 1100, {110, 50, 1280, 1000}},
+      {1280, 1000, {0, 0, 1280, 1000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    SDL_SetWindowSize(host.sdlWindow(), c.width, c.height);
+    EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);  // takes the window events
+    const auto frame = host.readFrame();
+    ASSERT_EQ(frame.width, c.width);
+    ASSERT_EQ(frame.height, c.height);
+    EXPECT_EQ(frame.picture, c.picture);
+    expectSampledPicture(frame, session.report.displayPixels(), WHITE);
+  }
+}
+
+TEST_F(WindowHostTest, KeysWaitInOrderAndTypeAheadCanBeDropped) {
+  WindowHost host(sized(640, 480));
+  pushTypedKeys("Fe\r");
+  SDL_Event f1 = keyEvent(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1);
+  SDL_PushEvent(&f1);
+  const Keystroke expected[] = {Keystroke::character('F'), Keystroke::character('e'), Keystroke::character(13),
+                                Keystroke::extended(Scan::F1)};
+  for (const auto& key : expected) {
+    const KeyRead read = host.nextKeystroke(false);
+    ASSERT_EQ(read.status, KeyRead::Status::Key);
+    EXPECT_EQ(read.key, key);
+  }
+  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
+  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
+
+  pushTypedKeys("xyz");
+  host.discardTypeAhead();
+  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
+  pushTypedKeys("\x03");  // Ctrl-C
+  const KeyRead read = host.nextKeystroke(true);
+  ASSERT_EQ(read.status, KeyRead::Status::Key);
+  EXPECT_EQ(read.key, Keystroke::character(3));
+}
+
+TEST_F(WindowHostTest, ABurstOfKeysLosesNothing) {
+  WindowHost host(sized(640, 480));
+  std::string burst;
+  for (int i = 0; i < 3000; ++i) burst += static_cast<char>('a' + i % 26);
+  pushTypedKeys(burst);
+  std::string got;
+  for (KeyRead read = host.nextKeystroke(false); read.status == KeyRead::Status::Key;
+       read = host.nextKeystroke(false))
+    got += static_cast<char>(read.key.code);
+  EXPECT_EQ(got, burst);
+}
+
+TEST_F(WindowHostTest, BellShowsTheScreenWithOrWithoutAnAudioDevice) {
+  Screen screen;
+  screen.setMode(ScreenMode::GraphicsMode);
+  screen.writeText("Accesing data...please wait.");
+  for (const char* driver : {"dummy", "no-such-driver"}) {
+    SCOPED_TRACE(driver);
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    WindowHost host(sized(1280, 1000));
+    EXPECT_EQ(host.hasAudio(), std::string(driver) == "dummy");
+    host.bell(screen);
+    host.bell(screen);
+    expectWholePicture(host.readFrame(), screen.displayPixels(), WHITE);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
+  WindowHost host(sized(640, 480));
+  Console console(host, host);
+  LookupProgram program(console);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  try {
+    program.runProgram();
+    FAIL() << "the program went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason, ProgramEndReason::WindowClosed);
+  }
+  host.restore();
+  host.restore();
+  EXPECT_EQ(host.sdlWindow(), nullptr);
+  EXPECT_TRUE(host.readFrame().pixels.empty());
+}
+
+// Types a key script into the window; when the program then finds no key waiting, the
+// window's picture is read back and the window closed.
+class ScriptedWindow : public WindowHost {
+ public:
+  ScriptedWindow(std::string_view keys) : WindowHost(sized(1280, 1000)) { pushTypedKeys(keys); }
+  KeyRead nextKeystroke(bool wait) override {
+    const KeyRead read = WindowHost::nextKeystroke(wait);
+    if (read.status == KeyRead::Status::None && !closed) {
+      picture = readFrame();
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+      closed = true;
+    }
+    return read;
+  }
+  Frame picture;
+  bool closed = false;
+};
+
+TEST_F(WindowHostTest, KeysTypedIntoTheWindowReachTheReportSheet) {
+  const IronSession session = ironSession();
+  ScriptedWindow host("a26\r");
+  Console console(host, host);
+  LookupProgram program(console);
+  try {
+    program.runProgram();
+    FAIL() << "the program went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason, ProgramEndReason::WindowClosed);
+  }
+  ASSERT_TRUE(host.closed);
+  expectWholePicture(host.picture, session.report.displayPixels(), WHITE);
+}
+
+// The process tests start the real executables.
+struct Child {
+  pid_t pid = -1;
+  int stdinWrite = -1;
+};
+
+// Starts `orbitalis --window` with a pipe as standard input that holds "q\r".
+Child startWindowOption(const std::string& binary) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  if (write(pipeEnds[1], "q\r", 2) != 2) ADD_FAILURE() << "cannot fill the pipe";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeEnds[0], STDIN_FILENO);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    execl(binary.c_str(), binary.c_str(), "--window", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeEnds[0]);
+  return {pid, pipeEnds[1]};
+}
+
+std::string executableOf(pid_t pid) {
+  std::error_code error;
+  const auto target = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+  return error ? std::string{} : target.filename().string();
+}
+
+TEST_F(WindowHostTest, WindowOptionBecomesTheWindowProgramWhichIgnoresStandardInput) {
+  Child child = startWindowOption(ORBITALIS_BINARY);
+  ASSERT_GT(child.pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (executableOf(child.pid) != "orbitalis-window" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(executableOf(child.pid), "orbitalis-window");
+  kill(child.pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+  close(child.stdinWrite);
+  // A window program that read the "q" would have quit with status 0.
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+TEST_F(WindowHostTest, WindowOptionSaysSoWhenThereIsNoWindowProgram) {
+  if (std::filesystem::exists(std::string(ORBITALIS_LIBEXEC_DIR) + "/orbitalis-window"))
+    GTEST_SKIP() << "an installed window program would be started";
+  const auto folder = std::filesystem::temp_directory_path() / ("orbitalis-no-window-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const auto copy = folder / "orbitalis";
+  std::filesystem::copy_file(ORBITALIS_BINARY, copy, std::filesystem::copy_options::overwrite_existing);
+  const std::string command = copy.string() + " --window 2>" + (folder / "stderr").string();
+  const int status = std::system(command.c_str());
+  std::ifstream in(folder / "stderr");
+  const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(message.find("this build has no window support"), std::string::npos) << message;
+}
+
+}  // namespace
