@@ -1,0 +1,208 @@
+// The terminal output as a table: a Screen in, the bytes out, read back by a model terminal
+// that accepts nothing but the host's own sequences.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/term_output.h"
+#include "tests/platform/terminal_model.h"
+
+namespace {
+
+// A model terminal with the host's start sequence already obeyed.
+TerminalModel startedModel(int rows, int columns) {
+  TerminalModel model(rows, columns);
+  model.feed("\x1b[?1049h\x1b[?25l");
+  return model;
+}
+
+Screen textScreen(std::initializer_list<std::pair<Cursor, std::string_view>> texts) {
+  Screen screen;
+  for (const auto& [at, text] : texts) {
+    screen.moveCursor(at.row, at.column);
+    screen.writeText(text);
+  }
+  return screen;
+}
+
+TEST(TermOutput, TheFirstFrameWritesEveryCellWithExplicitColours) {
+  struct Size {
+    int rows, columns;
+    Cursor pictureOrigin;
+  };
+  for (const Size size : {Size{25, 80, {1, 1}}, Size{30, 100, {3, 11}}, Size{26, 81, {1, 1}}, Size{60, 200, {18, 61}}}) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    TermOutput output(size.rows, size.columns);
+    TerminalModel model = startedModel(size.rows, size.columns);
+    const Screen screen = textScreen({{{1, 1}, "Fe"}, {{25, 79}, "Zn"}});
+    model.feed(output.frame(screen));
+    EXPECT_EQ(model.faults, std::vector<std::string>{});
+    EXPECT_EQ(model.unwrittenCells(), 0);
+    EXPECT_EQ(model.text(size.pictureOrigin.row, size.pictureOrigin.column, 2), "Fe");
+    EXPECT_EQ(model.text(size.pictureOrigin.row + 24, size.pictureOrigin.column + 78, 2), "Zn");
+    // Text mode is light grey on black.
+    EXPECT_EQ(model.cell(size.pictureOrigin.row, size.pictureOrigin.column).foreground, 37);
+    EXPECT_EQ(model.cell(size.pictureOrigin.row, size.pictureOrigin.column).background, 40);
+  }
+}
+
+struct ChangeCase {
+  const char* what;
+  std::function<void(Screen&)> change;
+  std::string bytes;  // exactly what the second frame writes
+};
+
+const std::vector<ChangeCase> CHANGE_CASES = {
+    {"nothing", [](Screen&) {}, ""},
+    {"two characters", [](Screen& s) { s.moveCursor(3, 5), s.writeText("Fe"); }, "\x1b[3;5HFe"},
+    {"a gap on the row is skipped forward",
+     [](Screen& s) { s.moveCursor(3, 5), s.writeText("A   B"); }, "\x1b[3;5HA\x1b[3CB"},
+    {"the next cell after a one-cell gap", [](Screen& s) { s.moveCursor(7, 1), s.writeText("a b"); }, "\x1b[7;1Ha\x1b[Cb"},
+    {"the same character written again", [](Screen& s) { s.moveCursor(2, 1), s.writeText("Hg"); }, ""},
+    {"rows apart", [](Screen& s) { s.moveCursor(1, 1), s.writeText("x"), s.moveCursor(25, 80), s.writeText("y"); },
+     "\x1b[Hx\x1b[25;80Hy"},
+    {"a box character by its code", [](Screen& s) { s.moveCursor(4, 4), s.writeChar(196); }, "\x1b[4;4H\xe2\x94\x80"},
+    {"a blanked cell is written as a blank", [](Screen& s) { s.moveCursor(2, 2), s.writeText(" "); }, "\x1b[2;2H "},
+    {"overwrite mark", [](Screen& s) { s.moveCursor(5, 10), s.setMark(EditMark::Overwrite); },
+     "\x1b[5;10H\x1b[0;37;40;7m "},
+    {"insert mark", [](Screen& s) { s.moveCursor(2, 2), s.setMark(EditMark::Insert); }, "\x1b[2;2H\x1b[0;37;40;4mg"},
+};
+
+TEST(TermOutput, WritesOnlyTheCellsThatChanged) {
+  for (const auto& c : CHANGE_CASES) {
+    SCOPED_TRACE(c.what);
+    TermOutput output;
+    Screen screen = textScreen({{{2, 1}, "Hg"}});
+    output.frame(screen);
+    c.change(screen);
+    EXPECT_EQ(output.frame(screen), c.bytes);
+    EXPECT_EQ(output.frame(screen), "") << "the same screen twice";
+  }
+}
+
+TEST(TermOutput, TheMarkMovesAndLeavesOnlyTheCellsItTouched) {
+  TermOutput output;
+  TerminalModel model = startedModel(25, 80);
+  Screen screen = textScreen({{{23, 17}, "What? ab"}});
+  screen.setMark(EditMark::Overwrite);
+  model.feed(output.frame(screen));
+  EXPECT_TRUE(model.cell(23, 25).reverse);
+  EXPECT_EQ(model.text(23, 25, 1), " ");
+
+  const long long before = model.cellWrites;
+  screen.setMark(EditMark::Insert);
+  model.feed(output.frame(screen));
+  EXPECT_FALSE(model.cell(23, 25).reverse);
+  EXPECT_TRUE(model.cell(23, 25).underline);
+  screen.moveCursor(23, 24);
+  model.feed(output.frame(screen));
+  EXPECT_FALSE(model.cell(23, 25).underline);
+  EXPECT_TRUE(model.cell(23, 24).underline);
+  EXPECT_EQ(model.text(23, 24, 1), "b");
+  screen.setMark(EditMark::None);
+  model.feed(output.frame(screen));
+  EXPECT_FALSE(model.cell(23, 24).underline);
+  EXPECT_EQ(model.cellWrites - before, 4);
+  EXPECT_EQ(model.faults, std::vector<std::string>{});
+}
+
+// The menu's frame: a cell that a line crosses is never blank, and the lines join.
+TEST(TermOutput, FramesAreDrawnByTheirConnections) {
+  Screen screen;
+  screen.setMode(ScreenMode::GraphicsMode);
+  for (auto [x1, y1, x2, y2] : {std::array{100, 0, 500, 0}, std::array{500, 0, 500, 150}, std::array{500, 150, 100, 150},
+                                std::array{100, 150, 100, 0}, std::array{100, 25, 500, 25}})
+    screen.drawLine(x1, y1, x2, y2);
+  TermOutput output;
+  TerminalModel model = startedModel(25, 80);
+  model.feed(output.frame(screen));
+  EXPECT_EQ(model.faults, std::vector<std::string>{});
+  EXPECT_EQ(model.row(1).substr(0, 12), std::string(12, ' '));
+  EXPECT_EQ(model.text(1, 13, 1), "┌");
+  EXPECT_EQ(model.text(1, 14, 49), [] { std::string s; for (int i = 0; i < 49; ++i) s += "─"; return s; }());
+  EXPECT_EQ(model.text(1, 63, 1), "┐");
+  EXPECT_EQ(model.text(4, 13, 1), "├");
+  EXPECT_EQ(model.text(4, 63, 1), "┤");
+  for (int row = 2; row <= 18; ++row) {
+    if (row == 4) continue;
+    EXPECT_EQ(model.text(row, 13, 1), "│") << row;
+    EXPECT_EQ(model.text(row, 63, 1), "│") << row;
+  }
+  EXPECT_EQ(model.text(19, 13, 1), "└");
+  EXPECT_EQ(model.text(19, 63, 1), "┘");
+  // Graphics mode is white on black.
+  EXPECT_EQ(model.cell(1, 13).foreground, 97);
+  EXPECT_EQ(model.cell(10, 40).foreground, 97);
+}
+
+TEST(TermOutput, ControlCodesInCellsShowAsTheirPictures) {
+  Screen screen;
+  screen.moveCursor(1, 1);
+  for (int code : {0, 1, 3, 7, 8, 9, 10, 13, 27, 127, 155, 255}) screen.writeChar(static_cast<std::uint8_t>(code));
+  TermOutput output;
+  TerminalModel model = startedModel(25, 80);
+  const std::string bytes = output.frame(screen);
+  model.feed(bytes);
+  EXPECT_EQ(model.faults, std::vector<std::string>{});
+  EXPECT_EQ(model.text(1, 1, 12), " ☺♥•◘○◙♪←⌂¢ ");
+  // Only ESC opens the host's own sequences; no other control byte and no C1 code.
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    EXPECT_TRUE(b >= 0x20 || b == 0x1b) << "byte " << int(b) << " at " << i;
+    EXPECT_NE(b, 0x7f);
+    if (b == 0xc2) {
+      EXPECT_GE(static_cast<unsigned char>(bytes[i + 1]), 0xa0) << "C1 control";
+    }
+  }
+}
+
+TEST(TermOutput, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  TermOutput output(20, 60);
+  TerminalModel model = startedModel(20, 60);
+  Screen screen = textScreen({{{1, 1}, "Fe"}});
+  model.feed(output.frame(screen));
+  EXPECT_EQ(model.faults, std::vector<std::string>{});
+  EXPECT_EQ(model.unwrittenCells(), 0);
+  EXPECT_NE(model.row(10).find("The terminal is 60x20; ORBITALIS needs 80x25."), std::string::npos) << model.row(10);
+  EXPECT_FALSE(model.contains("Fe"));
+  screen.writeText("Cu");
+  EXPECT_EQ(output.frame(screen), "") << "the notice stays as it is";
+
+  // Too small in one direction only; a notice too wide for the terminal is cut.
+  output.resize(30, 20);
+  model.resize(30, 20);
+  model.feed(output.frame(screen));
+  EXPECT_EQ(model.faults, std::vector<std::string>{});
+  EXPECT_EQ(model.row(15), "The terminal is 20x3");
+
+  output.resize(25, 80);
+  model.resize(25, 80);
+  model.feed(output.frame(screen));
+  EXPECT_EQ(model.faults, std::vector<std::string>{});
+  EXPECT_EQ(model.unwrittenCells(), 0);
+  EXPECT_EQ(model.text(1, 1, 4), "FeCu");
+}
+
+TEST(TermOutput, InvalidateAndModeChangesRedrawEverything) {
+  TermOutput output;
+  TerminalModel model = startedModel(25, 80);
+  Screen screen = textScreen({{{1, 1}, "Fe"}});
+  model.feed(output.frame(screen));
+  output.invalidate();
+  model.resize(25, 80);  // the terminal was cleared behind the host's back
+  model.feed(output.frame(screen));
+  EXPECT_EQ(model.unwrittenCells(), 0);
+  EXPECT_EQ(model.text(1, 1, 2), "Fe");
+
+  screen.setMode(ScreenMode::GraphicsMode);
+  const long long before = model.cellWrites;
+  model.feed(output.frame(screen));
+  EXPECT_EQ(model.cellWrites - before, 80 * 25);
+  EXPECT_EQ(model.cell(1, 1).foreground, 97);
+  EXPECT_EQ(model.text(1, 1, 2), "  ");
+  EXPECT_EQ(model.faults, std::vector<std::string>{});
+}
+
+}  // namespace
