@@ -1,0 +1,151 @@
+// The terminal host's key side in this process, on a pseudo-terminal the test holds:
+// nothing lost in a burst, sequences split across reads, a lone Esc, type-ahead dropped,
+// redirected bytes never decoded, and the modes put back.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/terminal_host.h"
+
+namespace {
+
+class HostOnPty : public testing::Test {
+ protected:
+  void SetUp() override {
+    winsize size{25, 80, 0, 0};
+    ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    ::tcgetattr(slave_, &before_);
+  }
+  void TearDown() override {
+    ::close(master_);
+    ::close(slave_);
+  }
+
+  void type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+  // Polls without waiting until a key arrives, as pollKey does; none at the deadline.
+  static KeyRead pollUntilKey(TerminalHost& host) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      const KeyRead read = host.nextKeystroke(false);
+      if (read.status != KeyRead::Status::None || std::chrono::steady_clock::now() > deadline) return read;
+    }
+  }
+
+  static bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+  }
+
+  TerminalSetup decodedSetup() const { return {slave_, true, slave_, slave_}; }
+
+  int master_ = -1, slave_ = -1;
+  termios before_{};
+};
+
+TEST_F(HostOnPty, RawModeWhileItRunsAndTheModesBackAfterRestoreEvenTwice) {
+  {
+    TerminalHost host(decodedSetup());
+    termios now{};
+    ::tcgetattr(slave_, &now);
+    EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(now.c_iflag & (IXON | ICRNL), 0u);
+    EXPECT_EQ(now.c_oflag & OPOST, 0u);
+    EXPECT_EQ(::fcntl(slave_, F_GETFL) & O_NONBLOCK, 0);
+    host.restore();
+    ::tcgetattr(slave_, &now);
+    EXPECT_TRUE(sameModes(now, before_));
+    host.restore();
+  }
+  termios after{};
+  ::tcgetattr(slave_, &after);
+  EXPECT_TRUE(sameModes(after, before_));
+}
+
+TEST_F(HostOnPty, ABurstOfThousandsOfKeystrokesArrivesWholeAndInOrder) {
+  TerminalHost host(decodedSetup());
+  constexpr int KEYS = 20000;
+  std::string burst;
+  for (int i = 0; i < KEYS; ++i) burst += i % 2 == 0 ? std::string(1, static_cast<char>('a' + i % 26)) : "\x1b[1;5D";
+  std::thread writer([&] {
+    for (std::size_t at = 0; at < burst.size();) {
+      const ssize_t n = ::write(master_, burst.data() + at, std::min<std::size_t>(burst.size() - at, 999));
+      if (n <= 0) return;
+      at += static_cast<std::size_t>(n);
+    }
+  });
+  int matching = 0;
+  for (int i = 0; i < KEYS; ++i) {
+    const KeyRead read = host.nextKeystroke(true);
+    const Keystroke expected = i % 2 == 0 ? Keystroke::character(static_cast<std::uint8_t>('a' + i % 26))
+                                          : Keystroke::extended(Scan::CtrlLeft);
+    if (read.status == KeyRead::Status::Key && read.key == expected) ++matching;
+  }
+  writer.join();
+  EXPECT_EQ(matching, KEYS);
+  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
+}
+
+TEST_F(HostOnPty, ASequenceSplitAcrossReadsIsOneKeyAndALoneEscComesByItsTimeout) {
+  TerminalHost host(decodedSetup());
+  type("\x1b[1;");
+  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
+  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
+  type("5C");
+  KeyRead read = pollUntilKey(host);
+  EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::extended(Scan::CtrlRight));
+
+  type("\x1b");
+  read = host.nextKeystroke(true);  // returns only by the timeout
+  EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character(27));
+  type("\x1b");
+  read = pollUntilKey(host);
+  EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character(27));
+}
+
+TEST_F(HostOnPty, DiscardDropsWhatWasTypedAheadAndNothingAfter) {
+  TerminalHost host(decodedSetup());
+  type("abc\x1b[A");
+  KeyRead read = pollUntilKey(host);
+  EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character('a'));
+  host.discardTypeAhead();
+  type("d");
+  read = pollUntilKey(host);
+  EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character('d'));
+}
+
+TEST_F(HostOnPty, RedirectedBytesAreKeystrokesAsTheyAreAndTheirEndIsTheEnd) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const std::string bytes("\x1b[A\x7f\x00\r", 6);
+  ASSERT_EQ(::write(pipeFds[1], bytes.data(), bytes.size()), 6);
+  ::close(pipeFds[1]);
+  {
+    TerminalHost host({pipeFds[0], false, slave_, slave_});
+    EXPECT_FALSE(host.inputIsConsole());
+    EXPECT_TRUE(host.outputIsConsole());
+    termios now{};
+    ::tcgetattr(slave_, &now);
+    EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u) << "no echo on the picture's terminal";
+    for (unsigned char b : bytes) {
+      const KeyRead read = host.nextKeystroke(false);
+      EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character(b)) << int(b);
+    }
+    EXPECT_EQ(host.nextKeystroke(true).status, KeyRead::Status::EndOfInput);
+    EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::EndOfInput);
+  }
+  ::close(pipeFds[0]);
+  termios after{};
+  ::tcgetattr(slave_, &after);
+  EXPECT_TRUE(sameModes(after, before_));
+}
+
+}  // namespace
