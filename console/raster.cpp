@@ -36,9 +36,15 @@ void Raster::drawLine(int x1, int y1, int x2, int y2) {
   long long lastStep = majorStep > 0 ? majorLimit - majorStart : majorStart;
   firstStep = std::max(firstStep, 0LL);
   lastStep = std::min(lastStep, steps);
+  // The menu's and the report's lines are level or upright (no division at all) or short
+  // (64-bit products are exact); only end points far away need the wide products.
+  const long long minorLength = std::llabs(minorSpan);
+  const bool narrow = steps < (1LL << 30) && minorLength < (1LL << 30);
   for (long long i = firstStep; i <= lastStep; ++i) {
-    const long long offset =
-        steps == 0 ? 0 : static_cast<long long>((Wide{2} * i * std::llabs(minorSpan) + steps) / (Wide{2} * steps));
+    long long offset = 0;
+    if (minorLength != 0)
+      offset = narrow ? (2 * i * minorLength + steps) / (2 * steps)
+                      : static_cast<long long>((Wide{2} * i * minorLength + steps) / (Wide{2} * steps));
     const long long major = majorStart + majorStep * i;
     const long long minor = minorStart + minorStep * offset;
     if (minor < 0 || minor > minorLimit) continue;

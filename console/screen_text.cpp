@@ -48,6 +48,43 @@ unsigned quarters(const Raster& r, int row, int column) {
   return mask;
 }
 
+// A cell whose pixels are not its code's glyph: drawn by its joins, else by its quarters.
+// Kept out of line, so that the glyph test every cell makes stays small.
+[[gnu::noinline]] char32_t drawnCharacter(const Raster& r, int row, int column) {
+  const unsigned quarterMask = quarters(r, row, column);
+  if (quarterMask == 0) return U' ';
+  const unsigned joinMask = joins(r, row, column);
+  return joinMask != 0 ? BOX_BY_JOINS[joinMask] : BLOCK_BY_QUARTERS[quarterMask];
+}
+
+// True for a row that holds only the blank code and no set pixel, which every screen has
+// many of; it costs one pass over the row's bytes instead of a look at each cell.
+bool isEmptyRow(const Screen& screen, int row) {
+  const Raster& r = screen.raster();
+  unsigned any = 0;
+  for (int column = 1; column <= TEXT_COLUMNS; ++column) any |= screen.cell(row, column) ^ BLANK;
+  for (int l = 0; l < 8; ++l)
+    for (int column = 1; column <= TEXT_COLUMNS; ++column) any |= line(r, row, column, l);
+  return any == 0;
+}
+
+// Appends one row without its trailing blanks. Every snapshot of the stream host passes
+// here for all 2,000 cells, so the common ASCII character skips the general encoder.
+void appendRow(std::string& out, const Screen& screen, int row) {
+  if (isEmptyRow(screen, row)) return;
+  const std::size_t start = out.size();
+  std::size_t kept = start;
+  for (int column = 1; column <= TEXT_COLUMNS; ++column) {
+    const char32_t c = shownCharacter(screen, row, column);
+    if (c < 0x80)
+      out += static_cast<char>(c);
+    else
+      appendUtf8(out, c);
+    if (c != U' ') kept = out.size();
+  }
+  out.resize(kept);
+}
+
 }  // namespace
 
 char32_t shownCharacter(const Screen& screen, int row, int column) {
@@ -57,26 +94,20 @@ char32_t shownCharacter(const Screen& screen, int row, int column) {
   bool isGlyph = true;
   for (int l = 0; l < 8 && isGlyph; ++l) isGlyph = line(r, row, column, l) == glyph[l];
   if (isGlyph) return CP437_TO_UNICODE[code];
-  const unsigned quarterMask = quarters(r, row, column);
-  if (quarterMask == 0) return U' ';
-  const unsigned joinMask = joins(r, row, column);
-  return joinMask != 0 ? BOX_BY_JOINS[joinMask] : BLOCK_BY_QUARTERS[quarterMask];
+  return drawnCharacter(r, row, column);
 }
 
 std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen) {
   std::array<std::string, TEXT_ROWS> rows;
-  for (int row = 1; row <= TEXT_ROWS; ++row) {
-    std::string& text = rows[row - 1];
-    for (int column = 1; column <= TEXT_COLUMNS; ++column) appendUtf8(text, shownCharacter(screen, row, column));
-    text.erase(text.find_last_not_of(' ') + 1);
-  }
+  for (int row = 1; row <= TEXT_ROWS; ++row) appendRow(rows[row - 1], screen, row);
   return rows;
 }
 
 std::string screenText(const Screen& screen) {
   std::string text;
-  for (const auto& row : screenTextRows(screen)) {
-    text += row;
+  text.reserve(TEXT_ROWS * (TEXT_COLUMNS + 1) * 2);
+  for (int row = 1; row <= TEXT_ROWS; ++row) {
+    appendRow(text, screen, row);
     text += '\n';
   }
   return text;
