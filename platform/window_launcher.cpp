@@ -28,9 +28,12 @@ std::string ownFolder() {
 }  // namespace
 
 // A build tree keeps both executables side by side; an install puts the window program
-// into the program folder under libexec. The first one that exists is started.
+// into the program folder under libexec, found beside bin/ even when the installed tree
+// was moved, else where the build was configured to install it. The first one that exists
+// is started.
 int launchWindowProgram() {
-  const std::string folders[] = {ownFolder(), ORBITALIS_LIBEXEC_DIR};
+  const std::string own = ownFolder();
+  const std::string folders[] = {own, own.empty() ? own : own + "/../libexec/orbitalis", ORBITALIS_LIBEXEC_DIR};
   for (const auto& folder : folders) {
     if (folder.empty()) continue;
     const std::string program = folder + "/" + WINDOW_PROGRAM;

@@ -19,13 +19,14 @@ constexpr std::uint32_t WHITE = 0xFFFFFFFFu;       // colour 1 of the graphics s
 constexpr std::uint32_t LIGHT_GREY = 0xFFAAAAAAu;  // the text screen's characters
 
 constexpr int TITLE_BAR_ROOM = 32;  // what a window manager adds above the drawable area
-constexpr int IDLE_WAIT_MS = 4;     // how long a repeated empty poll waits for an event
+constexpr int IDLE_WAIT_MS = 20;    // the longest wait of a repeated empty poll; an event ends it
 constexpr int MINIMUM_WIDTH = 160, MINIMUM_HEIGHT = 120;
 
 constexpr int BELL_RATE = 48000, BELL_HZ = 800, BELL_MS = 200, BELL_FADE_MS = 5;
-// Silence after the tone, so that pausing the device once the queue is empty never cuts
-// the samples still on their way to the speaker.
-constexpr int BELL_TAIL_MS = 60;
+// An open audio device keeps playing silence, and SDL's audio side watches for devices
+// coming and going, so both are shut once the last tone has had this long to reach the
+// speaker, and started again by the next bell.
+constexpr Uint64 AUDIO_LINGER_MS = 2000;
 constexpr double BELL_AMPLITUDE = 0.2 * 32767;
 
 // The largest whole-number factors, width and height, whose ratio lies from 2.3 to 2.5 and
@@ -45,12 +46,12 @@ PictureRect centred(int drawableWidth, int drawableHeight, int width, int height
 }
 
 // A square wave with short ramps at both ends, so that the tone starts and stops without
-// a click, then a little silence.
+// a click.
 std::vector<std::int16_t> bellTone() {
   const int samples = BELL_RATE * BELL_MS / 1000;
   const int fade = BELL_RATE * BELL_FADE_MS / 1000;
   const int halfPeriod = BELL_RATE / BELL_HZ / 2;
-  std::vector<std::int16_t> tone(static_cast<std::size_t>(samples + BELL_RATE * BELL_TAIL_MS / 1000));
+  std::vector<std::int16_t> tone(static_cast<std::size_t>(samples));
   for (int i = 0; i < samples; ++i) {
     const double ramp = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(samples - 1 - i) / fade});
     const double level = (i / halfPeriod) % 2 == 0 ? BELL_AMPLITUDE : -BELL_AMPLITUDE;
@@ -141,7 +142,7 @@ WindowHost::WindowHost(Options options) {
   for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
     SDL_EventState(type, SDL_IGNORE);
   SDL_StartTextInput();
-  openAudio();
+  tone_ = bellTone();
   measure();
   upload();
   draw();
@@ -153,10 +154,13 @@ WindowHost::~WindowHost() {
   SDL_Quit();
 }
 
-// No audio device is no error: the bell is then silent.
+// No audio device is no error: the bell is then silent, and no later bell tries again.
 void WindowHost::openAudio() {
   const QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    audioFailed_ = true;
+    return;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = BELL_RATE;
   wanted.format = AUDIO_S16SYS;
@@ -164,19 +168,29 @@ void WindowHost::openAudio() {
   wanted.samples = 1024;
   SDL_AudioSpec obtained{};
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (audio_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  tone_ = bellTone();
+  if (audio_ != 0) return;
+  audioFailed_ = true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void WindowHost::closeIdleAudio() {
+  if (audio_ == 0 || SDL_GetQueuedAudioSize(audio_) != 0) return;
+  if (SDL_GetTicks64() - lastBell_ < AUDIO_LINGER_MS) return;
+  SDL_CloseAudioDevice(audio_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_ = 0;
 }
 
 void WindowHost::restore() {
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  if (audio_ != 0) {
+    SDL_CloseAudioDevice(audio_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   audio_ = 0;
+  audioFailed_ = true;  // nothing sounds after restore
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -199,7 +213,9 @@ void WindowHost::present(const Screen& screen, Moment) {
 // Bells in quick succession share one tone rather than piling up.
 void WindowHost::bell(const Screen& now) {
   present(now, Moment::StopMessage);
+  if (audio_ == 0 && !audioFailed_) openAudio();
   if (audio_ == 0) return;
+  lastBell_ = SDL_GetTicks64();
   const auto bytes = static_cast<Uint32>(tone_.size() * sizeof(std::int16_t));
   if (SDL_GetQueuedAudioSize(audio_) < bytes) SDL_QueueAudio(audio_, tone_.data(), bytes);
   SDL_PauseAudioDevice(audio_, 0);
@@ -272,18 +288,24 @@ void WindowHost::handlePendingEvents() {
 void WindowHost::waitForEvents(int milliseconds) {
   SDL_Event event;
   const int got = milliseconds < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, milliseconds);
-  if (got != 0) handle(event);
+  if (got == 0) return;
+  handle(event);
   handlePendingEvents();
 }
 
-// The console polls in a tight loop; a poll that follows an empty one waits a few
-// milliseconds for an event, so an idle menu costs next to nothing and a key still ends
-// the wait at once.
+// The console polls in a tight loop; a poll that follows an empty one waits for an event,
+// up to a bound, so an idle menu costs next to nothing and a key still ends the wait at
+// once. A waiting read wakes now and then only while the audio device is open.
 KeyRead WindowHost::nextKeystroke(bool wait) {
-  handlePendingEvents();
-  if (typed_.empty() && !wait && lastPollEmpty_) waitForEvents(IDLE_WAIT_MS);
-  while (typed_.empty() && wait) waitForEvents(-1);
-  if (audio_ != 0 && SDL_GetQueuedAudioSize(audio_) == 0) SDL_PauseAudioDevice(audio_, 1);
+  if (typed_.empty() && !wait && lastPollEmpty_)
+    waitForEvents(IDLE_WAIT_MS);
+  else
+    handlePendingEvents();
+  while (typed_.empty() && wait) {
+    waitForEvents(audio_ != 0 ? static_cast<int>(AUDIO_LINGER_MS) : -1);
+    closeIdleAudio();
+  }
+  closeIdleAudio();
   lastPollEmpty_ = typed_.empty();
   if (typed_.empty()) return KeyRead::none();
   const Keystroke key = typed_.front();

@@ -70,8 +70,8 @@ class WindowHost : public Presenter, public KeySource {
   };
   Frame readFrame();
 
-  // Whether a bell tone can sound (false where there is no audio device).
-  bool hasAudio() const { return audio_ != 0; }
+  // Whether the last bell sounded a tone (false where there is no audio device).
+  bool toneSounding() const { return audio_ != 0; }
   // The SDL window, for moving and sizing it from tools and tests; null after restore.
   SDL_Window* sdlWindow() const { return window_; }
 
@@ -84,11 +84,14 @@ class WindowHost : public Presenter, public KeySource {
   void upload();
   void draw();
   void openAudio();
+  void closeIdleAudio();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  SDL_AudioDeviceID audio_ = 0;
+  bool audioFailed_ = false;
+  SDL_AudioDeviceID audio_ = 0;  // open while a tone plays, and a little longer
+  Uint64 lastBell_ = 0;
   std::vector<std::int16_t> tone_;
   PictureRect picture_;
 

@@ -297,9 +297,10 @@ TEST_F(WindowHostTest, BellShowsTheScreenWithOrWithoutAnAudioDevice) {
     SCOPED_TRACE(driver);
     setenv("SDL_AUDIODRIVER", driver, 1);
     WindowHost host(sized(1280, 1000));
-    EXPECT_EQ(host.hasAudio(), std::string(driver) == "dummy");
+    EXPECT_FALSE(host.toneSounding());
     host.bell(screen);
     host.bell(screen);
+    EXPECT_EQ(host.toneSounding(), std::string(driver) == "dummy");
     expectWholePicture(host.readFrame(), screen.displayPixels(), WHITE);
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
