@@ -67,6 +67,7 @@ class ScriptedWindow : public WindowHost {
   bool captured_ = false;
 };
 
+// Eight-bit RGB rows, the drawable's size; false when the file cannot be written.
 bool writePng(const std::string& path, const WindowHost::Frame& frame) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
@@ -96,6 +97,7 @@ bool writePng(const std::string& path, const WindowHost::Frame& frame) {
   return std::fclose(file) == 0;
 }
 
+// The window at its default 1080p size, so the picture is the one a user first sees.
 int screenshot(std::string_view script, const std::string& path) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -165,6 +167,7 @@ int icon(const std::string& path) {
 
 }  // namespace
 
+// Two uses, shown in the usage line; anything else is a usage error, status 2.
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--icon") return icon(argv[2]);
   if (argc == 3 && argv[1][0] != '-') return screenshot(argv[1], argv[2]);

@@ -20,6 +20,7 @@ constexpr std::array<ControlKey, 4> CONTROL_KEYS = {{
     {'\x1b', SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
 }};
 
+// SDL copies the event into its queue, behind whatever the display sent.
 void push(SDL_Event event) { SDL_PushEvent(&event); }
 
 // A key that carries a character also sends its text between key-down and key-up.
@@ -32,6 +33,7 @@ void pushPress(SDL_Keycode key, Uint16 modifiers, std::string_view text) {
 
 }  // namespace
 
+// Only the fields the key map reads are filled; the rest stay zero.
 SDL_Event keyEvent(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, Uint16 modifiers) {
   SDL_Event event{};
   event.type = type;
@@ -43,6 +45,7 @@ SDL_Event keyEvent(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, Uint16 m
   return event;
 }
 
+// SDL's text field holds 31 bytes and a terminating zero.
 SDL_Event textEvent(std::string_view utf8) {
   SDL_Event event{};
   event.type = SDL_TEXTINPUT;

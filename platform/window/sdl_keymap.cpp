@@ -128,15 +128,16 @@ constexpr std::array<TypewriterKey, 47> TYPEWRITER_KEYS = {{
 }};
 
 // Keys that only change the others, or the lock states; alone they type nothing.
-constexpr std::array<SDL_Keycode, 11> MODIFIER_KEYS = {
-    SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT,
-    SDLK_LGUI,   SDLK_RGUI,   SDLK_MODE,  SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR,
+constexpr std::array<SDL_Keycode, 12> MODIFIER_KEYS = {
+    SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL,    SDLK_LALT,          SDLK_RALT,
+    SDLK_LGUI,   SDLK_RGUI,   SDLK_MODE,  SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR,  SDLK_SCROLLLOCK,
 };
 
+// Shift, Ctrl, Alt and the lock keys pressed alone put nothing into the queue.
 bool isModifierKey(SDL_Keycode key) {
   for (SDL_Keycode m : MODIFIER_KEYS)
     if (m == key) return true;
-  return key == SDLK_SCROLLLOCK;
+  return false;
 }
 
 bool ctrlHeld(Uint16 mods) { return (mods & KMOD_CTRL) != 0; }
@@ -152,12 +153,14 @@ Meaning meaningFor(const NamedKey& key, Uint16 mods) {
   return key.plain;
 }
 
+// Named keys are found by SDL's key code: their meaning does not depend on the layout.
 const NamedKey* findNamedKey(SDL_Keycode key) {
   for (const auto& row : NAMED_KEYS)
     if (row.key == key) return &row;
   return nullptr;
 }
 
+// The pad is found by position: its key codes change with Num Lock on some systems.
 const KeypadKey* findKeypadKey(SDL_Scancode scancode) {
   for (const auto& row : KEYPAD_KEYS)
     if (row.scancode == scancode) return &row;
@@ -203,6 +206,7 @@ char32_t nextCodePoint(std::string_view& text) {
 
 }  // namespace
 
+// Only key and text events type anything; the rest are for the window host.
 void SdlKeyMapper::feed(const SDL_Event& event, std::deque<Keystroke>& typed) {
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -219,6 +223,7 @@ void SdlKeyMapper::feed(const SDL_Event& event, std::deque<Keystroke>& typed) {
   }
 }
 
+// Nothing half typed survives a discard of the type-ahead.
 void SdlKeyMapper::forget() {
   keyHandled_ = false;
   altCode_.reset();
@@ -268,6 +273,8 @@ std::optional<Keystroke> SdlKeyMapper::keystrokeOf(const SDL_Keysym& key) const 
   return std::nullopt;
 }
 
+// A text event stands for the key-down before it, so that key's handling and modifiers
+// decide whether it counts; control pictures (codes below 32) are never typed as text.
 void SdlKeyMapper::textInput(const char* utf8, std::deque<Keystroke>& typed) {
   const bool dropped = keyHandled_ || ctrlHeld(modifiers_) || altHeld(modifiers_);
   keyHandled_ = false;

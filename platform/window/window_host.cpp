@@ -41,6 +41,7 @@ std::optional<std::pair<int, int>> wholeFactors(int width, int height) {
   return best;
 }
 
+// Odd leftovers go to the right and bottom band.
 PictureRect centred(int drawableWidth, int drawableHeight, int width, int height) {
   return {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
 }
@@ -149,6 +150,7 @@ WindowHost::WindowHost(Options options) {
   SDL_RenderPresent(renderer_);
 }
 
+// Each host starts and stops SDL itself, so hosts can follow one another in one process.
 WindowHost::~WindowHost() {
   restore();
   SDL_Quit();
@@ -173,6 +175,7 @@ void WindowHost::openAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// Called from the key reads: the device goes once its queue is empty and the linger is over.
 void WindowHost::closeIdleAudio() {
   if (audio_ == 0 || SDL_GetQueuedAudioSize(audio_) != 0) return;
   if (SDL_GetTicks64() - lastBell_ < AUDIO_LINGER_MS) return;
@@ -181,6 +184,7 @@ void WindowHost::closeIdleAudio() {
   audio_ = 0;
 }
 
+// The window and the audio device go at once; the destructor then only shuts SDL down.
 void WindowHost::restore() {
   if (audio_ != 0) {
     SDL_CloseAudioDevice(audio_);
@@ -221,12 +225,14 @@ void WindowHost::bell(const Screen& now) {
   SDL_PauseAudioDevice(audio_, 0);
 }
 
+// The picture's place follows the drawable's size in pixels, not the window's in points.
 void WindowHost::measure() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   picture_ = pictureRect(width, height);
 }
 
+// The shown raster into the texture, one ARGB pixel per raster pixel.
 void WindowHost::upload() {
   void* locked = nullptr;
   int pitch = 0;
@@ -239,6 +245,7 @@ void WindowHost::upload() {
   SDL_UnlockTexture(texture_);
 }
 
+// Black everywhere, then the texture scaled into the picture's place; shown by the caller.
 void WindowHost::draw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -246,6 +253,8 @@ void WindowHost::draw() {
   SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
 }
 
+// Read back from the drawn frame before it is presented: after presenting, the back
+// buffer's contents are undefined.
 WindowHost::Frame WindowHost::readFrame() {
   Frame frame;
   if (renderer_ == nullptr) return frame;
@@ -280,11 +289,13 @@ void WindowHost::handle(const SDL_Event& event) {
   }
 }
 
+// Takes every event already waiting, without waiting for more.
 void WindowHost::handlePendingEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event);
 }
 
+// SDL_WaitEventTimeout sleeps on the display connection, so an event ends the wait at once.
 void WindowHost::waitForEvents(int milliseconds) {
   SDL_Event event;
   const int got = milliseconds < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, milliseconds);
@@ -313,6 +324,7 @@ KeyRead WindowHost::nextKeystroke(bool wait) {
   return KeyRead::of(key);
 }
 
+// Key events still in SDL's queue are typed ahead too: they are taken first, then dropped.
 void WindowHost::discardTypeAhead() {
   handlePendingEvents();
   typed_.clear();
