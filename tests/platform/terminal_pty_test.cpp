@@ -189,7 +189,9 @@ TEST(TerminalPty, ShowsTheMenuCentredWithItsFrameInEveryCell) {
   for (const Size size : {Size{25, 80, 1, 1}, Size{30, 100, 3, 11}}) {
     SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
     PtyProgram program({size.rows, size.columns});
-    ASSERT_TRUE(program.waitUntil([&](const TerminalModel& m) { return menuShown(m, size.top, size.left); }));
+    // The picture may arrive in several reads: wait for the last cell.
+    ASSERT_TRUE(program.waitUntil(
+        [&](const TerminalModel& m) { return menuShown(m, size.top, size.left) && m.unwrittenCells() == 0; }));
     const TerminalModel& m = program.model;
     const int t = size.top - 1, l = size.left - 1;
     EXPECT_EQ(m.text(t + 2, l + 17, 45), "     * * * * * * ORBITALIS * * * * * * v 1.01");
@@ -208,7 +210,6 @@ TEST(TerminalPty, ShowsTheMenuCentredWithItsFrameInEveryCell) {
     }
     for (int column = 13; column <= 63; ++column)
       for (int row : {1, 4, 16, 19}) EXPECT_NE(m.text(t + row, l + column, 1), " ") << row << "," << column;
-    EXPECT_EQ(m.unwrittenCells(), 0);
     EXPECT_EQ(m.cell(t + 6, l + 17).foreground, 97);
     EXPECT_EQ(m.cell(1, 1).background, 40);
     EXPECT_FALSE(m.cursorVisible);
@@ -241,12 +242,13 @@ TEST(TerminalPty, ASearchIsTypedAndEditedWithRealKeySequences) {
   EXPECT_TRUE(lineIs("ron         ", 50, true));
   program.type("i");
   EXPECT_TRUE(lineIs("iron        ", 51, true));
-  // F1 does nothing; Up, Shift-Tab, Alt-X, PgUp and Ctrl-Home sound the bell.
+  // F1 does nothing; Up, Shift-Tab, Alt-X, PgUp and Ctrl-Home sound the bell. End (in its
+  // application form) ends insert mode; once that shows, every bell before it has rung.
+  const int bellsBefore = program.model.bells;
   program.type("\x1bOP\x1b[A\x1b[Z\x1bx\x1b[5~\x1b[1;5H");
-  EXPECT_TRUE(program.waitUntil([](const TerminalModel& m) { return m.bells == 5; }));
-  EXPECT_TRUE(lineIs("iron        ", 51, true));
-  program.type("\x1bOF");  // End (application form) ends insert mode
+  program.type("\x1bOF");
   EXPECT_TRUE(lineIs("iron        ", 54, false));
+  EXPECT_EQ(program.model.bells - bellsBefore, 5);
   // Ctrl-A shows its picture, typed UTF-8 its code-page character; Backspace as 127 and 8.
   program.type("\x01");
   EXPECT_TRUE(lineIs("iron☺       ", 55, false));
@@ -399,8 +401,9 @@ TEST(TerminalPty, ResizedTo60x20AndBackTheProgramGoesOnWhereItWas) {
   ASSERT_TRUE(program.waitForText("What is the name of the element? fe"));
 
   program.resize(20, 60);
-  ASSERT_TRUE(program.waitForText("The terminal is 60x20; ORBITALIS needs 80x25."));
-  EXPECT_EQ(program.model.unwrittenCells(), 0);
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) {
+    return m.contains("The terminal is 60x20; ORBITALIS needs 80x25.") && m.unwrittenCells() == 0;
+  }));
   EXPECT_FALSE(program.model.contains("element"));
 
   program.resize(25, 80);
