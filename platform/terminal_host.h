@@ -43,7 +43,7 @@ class TerminalHost : public Presenter, public KeySource {
   bool inputIsConsole() const override { return setup_.decodeKeys; }
 
   // How long a poll that finds nothing, after another that found nothing, waits for a key.
-  static constexpr int IDLE_WAIT_MS = 10;
+  static constexpr int IDLE_WAIT_MS = 20;
 
  private:
   // Waits up to `timeoutMs` (-1: without end) for `fd` to be readable, handling stop,
