@@ -115,6 +115,7 @@ void TermDecoder::clear() {
   quietMs_ = 0;
 }
 
+// Keystrokes leave in the order their bytes came; a combination without a key adds nothing.
 void TermDecoder::emit(std::optional<Keystroke> key) {
   if (key) keys_.push_back(*key);
 }
@@ -195,6 +196,7 @@ TermDecoder::Progress TermDecoder::resolveEscape() {
   return Progress::Go;
 }
 
+// A typed character beyond ASCII: its code-page-437 code once all its bytes are here.
 TermDecoder::Progress TermDecoder::resolveUtf8() {
   const Extent extent = utf8Extent(held_, 0);
   if (extent.kind == Extent::Kind::Incomplete) return Progress::Wait;

@@ -121,6 +121,7 @@ void TermOutput::drawNotice(std::string& out) {
   valid_ = false;
 }
 
+// A whole terminal row of black blanks, every cell written.
 void TermOutput::blankRow(int row, std::uint8_t style, std::string& out) {
   moveTo(row, 1, out);
   setStyle(style, out);

@@ -70,6 +70,7 @@ struct SuffixModifiers {
 };
 constexpr SuffixModifiers RXVT_SUFFIXES[] = {{'$', M::Shift}, {'^', M::Ctrl}, {'@', M::Ctrl | M::Shift}};
 
+// A sequence exactly as one of the tables lists it.
 std::optional<TermKeyPress> exactSequence(std::string_view bytes) {
   for (const auto& s : SEQUENCES)
     if (s.bytes == bytes) return s.press;
@@ -92,6 +93,7 @@ std::optional<std::uint8_t> xtermModifiers(std::string_view parameter) {
   return modifiers;
 }
 
+// A number of at least one digit, as key numbers and modifier parameters are.
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)

@@ -82,6 +82,7 @@ extern "C" void onLoopSignal(int signal) {
   errno = savedErrno;
 }
 
+// The monotonic clock in microseconds: quiet times and deadlines must not jump with the date.
 long long nowUs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -117,6 +118,7 @@ TerminalHost::TerminalHost(const TerminalSetup& setup) : setup_(setup) {
   enter();
 }
 
+// However the host goes away, the terminal is restored first.
 TerminalHost::~TerminalHost() {
   restore();
   if (wakeRead_ >= 0) ::close(wakeRead_);
@@ -150,6 +152,7 @@ void TerminalHost::installSignals() {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as EPIPE and ends the program quietly
 }
 
+// The handlers and the signal stack that were there before, once the terminal is restored.
 void TerminalHost::putSignalsBack() {
   std::size_t slot = 0;
   for (int signal : ENDING_SIGNALS) ::sigaction(signal, &previousActions_[slot++], nullptr);
@@ -178,12 +181,14 @@ void TerminalHost::restore() {
   putSignalsBack();
 }
 
+// The terminal's size as the kernel knows it; the next frame draws every cell.
 void TerminalHost::remeasure() {
   winsize size{};
   if (::ioctl(setup_.pictureFd, TIOCGWINSZ, &size) != 0) size = {};
   output_.resize(size.ws_row, size.ws_col);
 }
 
+// The last presented screen again, as far as the terminal needs it.
 void TerminalHost::redraw() {
   if (setup_.pictureFd < 0 || !shownAny_) return;
   const std::string bytes = output_.frame(shownScreen_);
@@ -207,6 +212,7 @@ void TerminalHost::resume() {
   redraw();
 }
 
+// The signals the handlers noted, in the order they came, all of them read from the pipe.
 void TerminalHost::handleLoopSignals() {
   unsigned char signals[64];
   for (;;) {
@@ -262,11 +268,13 @@ void TerminalHost::present(const Screen& screen, Moment) {
   if (!bytes.empty()) writeAll(setup_.pictureFd, bytes);
 }
 
+// BEL is the one control character written for its own sake.
 void TerminalHost::bell(const Screen&) {
   if (setup_.pictureFd < 0 || ended_) return;
   writeAll(setup_.pictureFd, "\a");
 }
 
+// A terminal's bytes are decoded; redirected bytes never are.
 KeyRead TerminalHost::nextKeystroke(bool wait) {
   return setup_.decodeKeys ? nextDecoded(wait) : nextByte();
 }
@@ -339,6 +347,7 @@ KeyRead TerminalHost::nextByte() {
   return KeyRead::of(Keystroke::character(bytes_[nextByte_++]));
 }
 
+// Keys already decoded and those still in the kernel's queue are dropped alike.
 void TerminalHost::discardTypeAhead() {
   if (!setup_.decodeKeys) {
     nextByte_ = filledBytes_;
