@@ -1,6 +1,5 @@
 // The process entry: options, the hosts for this standard input and output, the program,
 // and every ending turned into exit status 0.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 
 #include "console/console.h"
 #include "lookup/lookup.h"
+#include "platform/standard_streams.h"
 #include "platform/stdin_keys.h"
 #include "platform/stream_host.h"
 #include "platform/terminal_host.h"
@@ -37,29 +37,6 @@ constexpr std::string_view HELP =
     "Exit status: 0 however the program ends, 2 for an unknown argument.\n"
     "More in orbitalis(1).\n";
 
-// A closed standard descriptor would be reused by the next open; park it on the null device.
-void openClosedStandardDescriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1) continue;
-    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    if (opened >= 0 && opened != fd) {
-      dup2(opened, fd);
-      close(opened);
-    }
-  }
-}
-
-// Leaving the alternate screen takes a break's or fatal error's message away with it, so
-// it is repeated as one line below the shell's own text (only the program's own characters).
-void repeatMessage(const std::string& message) {
-  if (message.empty()) return;
-  std::string line;
-  for (char c : message)
-    if (c >= ' ' && c <= '~') line += c;
-  line += '\n';
-  std::fputs(line.c_str(), stderr);
-}
-
 // Runs the program to its end; `terminal`, when one is in use, is restored too and, when it
 // showed the picture, repeats the ending's message.
 int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal) {
@@ -71,7 +48,7 @@ int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal) {
     presenter.restore();
     if (terminal != nullptr) {
       terminal->restore();
-      if (terminal->outputIsConsole()) repeatMessage(end.message);
+      if (terminal->outputIsConsole()) repeatEndingMessage(end.message);
     }
   }
   return 0;
