@@ -1,0 +1,205 @@
+// Measures the program on the terminal host through a pseudo-terminal of 80x25, as a user's
+// terminal sees it: the processor time it takes while the menu waits, how long a keystroke
+// takes to reach the screen, and how many bytes a search writes. Prints "name value" lines.
+//   orbitalis_pty_probe idle BINARY SECONDS
+//   orbitalis_pty_probe latency BINARY ROUNDS
+//   orbitalis_pty_probe bytes BINARY
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+long long nowNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// The program on the slave side of a new pseudo-terminal, its controlling terminal.
+class Child {
+ public:
+  explicit Child(const char* binary) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    int slave = -1;
+    if (::openpty(&master_, &slave, nullptr, nullptr, &size) != 0) die("openpty");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setsid();
+      ::ioctl(slave, TIOCSCTTY, 0);
+      for (int fd = 0; fd <= 2; ++fd) ::dup2(slave, fd);
+      for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+      ::setenv("TERM", "xterm", 1);
+      ::execl(binary, "orbitalis", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(slave);
+  }
+  ~Child() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(master_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  static void die(const char* what) {
+    std::perror(what);
+    std::exit(2);
+  }
+
+  void type(std::string_view key) {
+    if (::write(master_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) die("write");
+  }
+
+  // Everything the program writes until `quietMs` pass without a byte, after waiting up to
+  // `firstMs` for the first one. The time of the last byte is when the frame was complete.
+  struct Burst {
+    std::string bytes;
+    long long lastNs = 0;
+  };
+  Burst readBurst(int quietMs, int firstMs = 2000) {
+    Burst burst;
+    for (;;) {
+      pollfd fd{master_, POLLIN, 0};
+      const int ready = ::poll(&fd, 1, burst.bytes.empty() ? firstMs : quietMs);
+      if (ready <= 0) return burst;
+      char buffer[8192];
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) return burst;
+      burst.lastNs = nowNs();
+      burst.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+  // Reads until the menu's quit item has been drawn and the program has gone quiet.
+  std::string untilMenu() {
+    std::string all;
+    const long long deadline = nowNs() + 10'000'000'000LL;
+    while (all.find("(Q)uit to DOS") == std::string::npos) {
+      if (nowNs() > deadline) die("no menu");
+      all += readBurst(50).bytes;
+    }
+    return all + readBurst(50, 50).bytes;
+  }
+
+  // Nanoseconds the program has run on a processor (the scheduler's own count).
+  long long cpuNs() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+    long long ns = 0;
+    in >> ns;
+    return ns;
+  }
+  long long voluntarySwitches() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atoll(line.c_str() + 24);
+    return 0;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+};
+
+long long median(std::vector<long long> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The share of one processor the program takes while the menu waits for a key, and how
+// often it wakes.
+int idle(const char* binary, int seconds) {
+  Child child(binary);
+  child.untilMenu();
+  const long long cpuBefore = child.cpuNs(), switchesBefore = child.voluntarySwitches(), start = nowNs();
+  child.readBurst(seconds * 1000, seconds * 1000);
+  const long long elapsed = nowNs() - start;
+  const long long cpu = child.cpuNs() - cpuBefore;
+  std::printf("idle_cpu_percent %.4f\n", 100.0 * static_cast<double>(cpu) / static_cast<double>(elapsed));
+  std::printf(
+      "idle_wakeups_per_second %.1f\n",
+      static_cast<double>(child.voluntarySwitches() - switchesBefore) / (static_cast<double>(elapsed) / 1e9));
+  return 0;
+}
+
+// A search typed key by key and the way back: each key's time from its write to the last
+// byte of the frame it causes.
+struct TimedKey {
+  const char* name;
+  std::string_view bytes;
+};
+constexpr TimedKey SEARCH_KEYS[] = {
+    {"menu_key", "a"}, {"typed_2", "2"}, {"typed_6", "6"}, {"enter_report", "\r"}, {"any_key_menu", " "},
+};
+
+int latency(const char* binary, int rounds) {
+  Child child(binary);
+  child.untilMenu();
+  std::map<std::string, std::vector<long long>> times;
+  for (int round = 0; round < rounds; ++round) {
+    for (const TimedKey& key : SEARCH_KEYS) {
+      const long long sent = nowNs();
+      child.type(key.bytes);
+      const Child::Burst burst = child.readBurst(15);
+      if (burst.bytes.empty()) Child::die(key.name);
+      times[key.name].push_back(burst.lastNs - sent);
+    }
+  }
+  long long worst = 0;
+  for (const TimedKey& key : SEARCH_KEYS) {
+    const long long m = median(times[key.name]);
+    worst = std::max(worst, m);
+    std::printf("latency_us_%s %.1f\n", key.name, static_cast<double>(m) / 1000.0);
+  }
+  std::printf("latency_us %.1f\n", static_cast<double>(worst) / 1000.0);
+  return 0;
+}
+
+// Everything the terminal host writes from its start to the menu, for a search typed key by
+// key and its report sheet, and back to the menu.
+int bytes(const char* binary) {
+  Child child(binary);
+  const std::size_t menu = child.untilMenu().size();
+  std::size_t search = 0, back = 0;
+  for (std::string_view key : {"a", "2", "6", "\r"}) {
+    child.type(key);
+    search += child.readBurst(50).bytes.size();
+  }
+  child.type(" ");
+  back = child.readBurst(50).bytes.size();
+  std::printf("bytes_first_menu %zu\nbytes_search_and_report %zu\nbytes_back_to_menu %zu\n", menu, search,
+              back);
+  std::printf("bytes %zu\n", menu + search + back);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 2 ? argv[1] : "";
+  if (mode == "idle" && argc == 4) return idle(argv[2], std::atoi(argv[3]));
+  if (mode == "latency" && argc == 4) return latency(argv[2], std::atoi(argv[3]));
+  if (mode == "bytes" && argc == 3) return bytes(argv[2]);
+  std::fprintf(stderr,
+               "usage: orbitalis_pty_probe idle BINARY SECONDS | latency BINARY ROUNDS | bytes BINARY\n");
+  return 2;
+}
