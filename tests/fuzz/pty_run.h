@@ -25,7 +25,9 @@ class PtyRun {
  public:
   using Clock = std::chrono::steady_clock;
 
-  PtyRun(const char* binary, int rows, int columns, bool pipedInput) : model(rows, columns) {
+  // With `outputFd`, standard output goes there instead of to the terminal.
+  PtyRun(const char* binary, int rows, int columns, bool pipedInput, int outputFd = -1)
+      : model(rows, columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
@@ -38,7 +40,7 @@ class PtyRun {
       ::setsid();
       ::ioctl(slave_, TIOCSCTTY, 0);
       ::dup2(pipedInput ? pipeFds[0] : slave_, 0);
-      ::dup2(slave_, 1);
+      ::dup2(outputFd >= 0 ? outputFd : slave_, 1);
       ::dup2(slave_, 2);
       for (int fd = 3; fd < 1024; ++fd) ::close(fd);
       const rlimit noCore{0, 0};
