@@ -24,6 +24,7 @@
 
 namespace {
 
+// The monotonic clock, which no change of the wall clock moves.
 long long nowNs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -119,6 +120,7 @@ class Child {
   pid_t pid_ = -1;
 };
 
+// The middle value: one slow round (a scheduler hiccup) does not move it.
 long long median(std::vector<long long> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -151,6 +153,7 @@ constexpr TimedKey SEARCH_KEYS[] = {
     {"menu_key", "a"}, {"typed_2", "2"}, {"typed_6", "6"}, {"enter_report", "\r"}, {"any_key_menu", " "},
 };
 
+// The figure is the slowest key's median, so that no kind of key is hidden by faster ones.
 int latency(const char* binary, int rounds) {
   Child child(binary);
   child.untilMenu();

@@ -61,6 +61,7 @@ constexpr LineCase LINE_CASES[] = {
     {"missing_from_far_away", -2000000000, 300, 2000000000, 900},
 };
 
+// One line of LINE_CASES drawn again and again on the same screen.
 void BM_DrawLine(benchmark::State& state) {
   const LineCase& line = LINE_CASES[state.range(0)];
   state.SetLabel(line.name);

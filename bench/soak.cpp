@@ -273,6 +273,7 @@ bool closedOutputWithTerminalKeys(const char* binary) {
   return ok;
 }
 
+// Every way the output can close, each run to its end.
 int closedOutputs(const char* binary) {
   bool ok = true;
   for (const ClosedOutput& c : {ClosedOutput{"closed from the start", 0},

@@ -27,8 +27,10 @@ constexpr std::uint8_t EXTENDED_KEYS[] = {
     Scan::CtrlUp,   Scan::AltEnter,  Scan::AltQ,    Scan::CtrlHome, Scan::Centre,   Scan::AltF12,
 };
 
+// The blanks the field rules skip ahead of a field and after a closing quote.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// The bytes as a line of text (an empty input has no data pointer to speak of).
 std::string_view asText(const std::uint8_t* data, std::size_t size) {
   return size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data), size);
 }
@@ -82,6 +84,7 @@ const char* checkField(std::string_view line, std::size_t position, const Field&
 
 // --- keystrokes and the hosts of the console entries ----------------------------------------
 
+// The two keys that break the edited line.
 bool isBreakKey(const Keystroke& key) {
   return key.kind == Keystroke::Kind::CtrlBreak || key == Keystroke::character(3);
 }
@@ -238,6 +241,7 @@ class ProgramHost : public CheckingHost {
 
 }  // namespace
 
+// Most bytes stay characters, so that a fuzzer reaches long lines and every menu letter.
 std::vector<Keystroke> keystrokesFromBytes(const std::uint8_t* data, std::size_t size) {
   std::vector<Keystroke> keys;
   for (std::size_t i = 0; i < size; ++i) {
@@ -256,6 +260,7 @@ std::vector<Keystroke> keystrokesFromBytes(const std::uint8_t* data, std::size_t
   return keys;
 }
 
+// Every position of the line is a place a read may start, the ones past its end included.
 const char* fuzzFieldReader(const std::uint8_t* data, std::size_t size) {
   const std::string_view line = asText(data, size);
   for (std::size_t position = 0; position <= size + 1; ++position)
@@ -272,6 +277,7 @@ const char* fuzzFieldReader(const std::uint8_t* data, std::size_t size) {
   return nullptr;
 }
 
+// Each keystroke is judged against the line just before it; Enter and break start a new line.
 const char* fuzzLineEditor(const std::uint8_t* data, std::size_t size) {
   LineEditor editor;
   for (const Keystroke& key : keystrokesFromBytes(data, size)) {
@@ -308,6 +314,7 @@ const char* fuzzLineEditor(const std::uint8_t* data, std::size_t size) {
   return nullptr;
 }
 
+// The first three bytes place the prompt and set the console flags; the rest are keys.
 const char* fuzzLineInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return nullptr;
   const int row = 1 + data[0] % TEXT_ROWS;
@@ -346,6 +353,8 @@ const char* fuzzLineInput(const std::uint8_t* data, std::size_t size) {
   return nullptr;
 }
 
+// Three decoders on the same bytes: one straight, one with quiet after each byte, one
+// drained and left quiet whenever it holds nothing.
 const char* fuzzDecoder(const std::uint8_t* data, std::size_t size) {
   if (const char* broken = fuzzTermDecoder(data, size)) return broken;
   TermDecoder straight, paused, quiet;
@@ -373,6 +382,7 @@ const char* fuzzDecoder(const std::uint8_t* data, std::size_t size) {
   return nullptr;
 }
 
+// The first byte sets the console flags (and so whether a stop waits for a key); the rest are keys.
 const char* fuzzProgram(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return nullptr;
   const std::uint8_t flags = data[0];

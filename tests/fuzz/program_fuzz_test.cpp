@@ -92,6 +92,7 @@ Bytes keysFor(FuzzInputs& inputs, bool mutated) {
   return inputs.mutate(SESSION_SEEDS[inputs.below(SESSION_SEEDS.size())], SESSION_SEEDS, KEYS_ALPHABET);
 }
 
+// Through pipes the snapshots are exactly those of the same keys on the headless host.
 void pipeKeystrokes(std::uint32_t seed, int rounds, bool mutated) {
   FuzzInputs inputs(seed);
   for (int round = 0; round < rounds; ++round) {
@@ -270,6 +271,8 @@ std::optional<int> endByHand(PtyRun& run) {
   return std::nullopt;
 }
 
+// Keys typed at the terminal, random tokens or mutated sessions: the program takes them all,
+// ends by hand with status 0 and leaves the terminal as it was.
 void typeAtTheTerminal(std::uint32_t seed, int rounds, bool mutated) {
   FuzzInputs inputs(seed);
   for (int round = 0; round < rounds; ++round) {
