@@ -2,6 +2,7 @@
 // and every ending turned into exit status 0.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -79,6 +80,9 @@ int runWithStandardStreams() {
 
 int main(int argc, char** argv) {
   openClosedStandardDescriptors();
+  // A reader that goes away ends the program like the end of input: the failed write says
+  // so (EPIPE) instead of a signal killing the process.
+  std::signal(SIGPIPE, SIG_IGN);
   if (argc > 1) {
     const std::string_view option = argv[1];
     if (argc == 2 && option == "--version") {

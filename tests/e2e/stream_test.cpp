@@ -82,4 +82,12 @@ TEST(StreamEndToEnd, ClosedStandardDescriptorsAreHarmless) {
   EXPECT_EQ(closedOut.status, 0);
 }
 
+TEST(StreamEndToEnd, AReaderThatGoesAwayEndsTheProgramQuietly) {
+  const ProcessResult r = runProgram(
+      {"/bin/bash", "-c", "yes a26 | tr '\\n' '\\r' | " + BINARY + " | head -c 100 >/dev/null; echo ${PIPESTATUS[2]}"}, "");
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.out, "0\n");
+  EXPECT_EQ(r.err, "");
+}
+
 }  // namespace
