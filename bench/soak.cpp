@@ -24,7 +24,7 @@
 #include "console/console.h"
 #include "lookup/lookup.h"
 #include "platform/stream_host.h"
-#include "tests/fuzz/pty_run.h"
+#include "tests/support/pty_program.h"
 
 namespace {
 
@@ -264,7 +264,7 @@ bool closedOutputWithTerminalKeys(const char* binary) {
   int out[2];
   if (::pipe(out) != 0) return false;
   ::close(out[0]);
-  PtyRun run(binary, 25, 80, false, out[1]);
+  PtyProgram run(binary, {.outputFd = out[1]});
   ::close(out[1]);
   const std::optional<int> status = run.waitForEnd(std::chrono::seconds(20));
   const bool ok =
@@ -284,12 +284,15 @@ int closedOutputs(const char* binary) {
   return ok ? 0 : 1;
 }
 
+// The menu is up on the terminal when its quit item stands in its place.
+bool menuShown(const TerminalModel& m) { return m.alternate && m.text(15, 20, 13) == "(Q)uit to DOS"; }
+
 // Resizes by the thousand, to sizes large and small (the notice), while a search is typed
 // between them: afterwards, at 80x25, the picture is whole and the program where it was.
 // Frames for a size the terminal has already left may still arrive after a resize; until
 // the program is quiet at 80x25, the model only blames them for what no size would excuse.
 int resizeStorm(const char* binary, int count) {
-  PtyRun run(binary, 25, 80, false);
+  PtyProgram run(binary);
   if (!run.waitUntil(menuShown)) return std::printf("no menu\n"), 1;
   const long rssBefore = statusKib(run.pid, "VmRSS");
   std::mt19937 random(7);

@@ -12,9 +12,9 @@
 #include "console/cp437.h"
 #include "console/screen_text.h"
 #include "support/process.h"
+#include "support/pty_program.h"
 #include "support/session.h"
 #include "tests/fuzz/fuzz_inputs.h"
-#include "tests/fuzz/pty_run.h"
 
 namespace {
 
@@ -121,9 +121,12 @@ std::vector<std::string> shownRows(const TerminalModel& model) {
   return rows;
 }
 
+// The menu is up when its quit item stands in its place.
+bool menuShown(const TerminalModel& m) { return m.alternate && m.text(15, 20, 13) == "(Q)uit to DOS"; }
+
 // The terminal as it was before the program: modes, main screen, cursor, no colours, and
 // nothing ever written that the host may not send.
-void expectRestored(PtyRun& run) {
+void expectRestored(PtyProgram& run) {
   EXPECT_TRUE(sameModes(run.modes(), run.before));
   EXPECT_FALSE(run.model.alternate);
   EXPECT_TRUE(run.model.cursorVisible);
@@ -138,8 +141,9 @@ void pipeKeystrokesToTheTerminal(std::uint32_t seed, int rounds, bool mutated) {
   for (int round = 0; round < rounds; ++round) {
     const Bytes keys = keysFor(inputs, mutated);
     SCOPED_TRACE("input " + quoted(keys));
-    PtyRun run(BINARY.c_str(), TEXT_ROWS, TEXT_COLUMNS, true);
-    run.feedInputAndClose(std::string(keys.begin(), keys.end()));
+    PtyProgram run(BINARY.c_str(), {.rows = TEXT_ROWS, .columns = TEXT_COLUMNS, .pipedInput = true});
+    run.feedInput(std::string(keys.begin(), keys.end()));
+    run.closeInput();
     const std::optional<int> status = run.waitForEnd(GUARD);
     ASSERT_TRUE(status) << "the program hangs";
     ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
@@ -244,8 +248,8 @@ const std::vector<std::string_view> TERMINAL_TOKENS = {
 // Brings the program to its end from wherever the keys left it, as a user would: a key at
 // a stop's message or a result screen, the line cleared and entered, Q at the menu. Each
 // key waits until all typed keys are read and a moment passes without output.
-std::optional<int> endByHand(PtyRun& run) {
-  using Clock = PtyRun::Clock;
+std::optional<int> endByHand(PtyProgram& run) {
+  using Clock = PtyProgram::Clock;
   const auto deadline = Clock::now() + GUARD;
   long long writesWhenSent = -1;
   auto sentAt = Clock::now();
@@ -286,7 +290,7 @@ void typeAtTheTerminal(std::uint32_t seed, int rounds, bool mutated) {
       }
     }
     SCOPED_TRACE("typed " + quoted(keys));
-    PtyRun run(BINARY.c_str(), TEXT_ROWS, TEXT_COLUMNS, false);
+    PtyProgram run(BINARY.c_str(), {.rows = TEXT_ROWS, .columns = TEXT_COLUMNS});
     // Typed before raw mode, keys would be echoed by the terminal itself.
     ASSERT_TRUE(run.waitUntil(menuShown));
     ASSERT_TRUE(run.type(std::string_view(reinterpret_cast<const char*>(keys.data()), keys.size())));

@@ -4,27 +4,20 @@
 // own sequences.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <functional>
 #include <string>
 
-#include "tests/platform/terminal_model.h"
+#include "support/pty_program.h"
 
 namespace {
 
-constexpr auto DEADLINE = std::chrono::seconds(20);
-
+// The four flag words and the control characters in one line, for a failure's message.
 std::string describeModes(const termios& t) {
   char text[64];
   std::snprintf(text, sizeof text, "%x:%x:%x:%x", unsigned(t.c_iflag), unsigned(t.c_oflag), unsigned(t.c_cflag),
@@ -33,140 +26,6 @@ std::string describeModes(const termios& t) {
   for (cc_t c : t.c_cc) out += ":" + std::to_string(c);
   return out;
 }
-
-// What `stty -g` prints: the four flag words and the control characters.
-bool sameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
-// The program on the slave side of a pseudo-terminal, its controlling terminal; optionally
-// with standard input from a pipe instead.
-class PtyProgram {
- public:
-  struct Options {
-    int rows = 25, columns = 80;
-    bool pipedInput = false;
-  };
-
-  explicit PtyProgram(Options options) : model(options.rows, options.columns) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(options.rows);
-    size.ws_col = static_cast<unsigned short>(options.columns);
-    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
-    ::tcgetattr(slave_, &before);
-    int pipeFds[2] = {-1, -1};
-    if (options.pipedInput && ::pipe(pipeFds) != 0) throw std::runtime_error("pipe");
-    pid = ::fork();
-    if (pid == 0) {
-      ::setsid();
-      ::ioctl(slave_, TIOCSCTTY, 0);
-      ::dup2(options.pipedInput ? pipeFds[0] : slave_, 0);
-      ::dup2(slave_, 1);
-      ::dup2(slave_, 2);
-      for (int fd = 3; fd < 1024; ++fd) ::close(fd);
-      rlimit noCore{0, 0};
-      ::setrlimit(RLIMIT_CORE, &noCore);
-      for (int s = 1; s < NSIG; ++s) ::signal(s, SIG_DFL);
-      sigset_t none;
-      sigemptyset(&none);
-      ::sigprocmask(SIG_SETMASK, &none, nullptr);
-      ::setenv("TERM", "xterm", 1);
-      ::execl(ORBITALIS_BINARY, "orbitalis", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    if (options.pipedInput) {
-      ::close(pipeFds[0]);
-      input_ = pipeFds[1];
-    }
-  }
-
-  ~PtyProgram() {
-    if (pid > 0 && !ended_) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-    closeInput();
-    ::close(master_);
-    ::close(slave_);
-  }
-
-  void type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-  void feedInput(std::string_view bytes) { ASSERT_EQ(::write(input_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-  void closeInput() {
-    if (input_ >= 0) ::close(input_);
-    input_ = -1;
-  }
-
-  // Reads what the program writes until `done` holds for the model; false at the deadline.
-  bool waitUntil(const std::function<bool(const TerminalModel&)>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + DEADLINE;
-    while (!done(model)) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      readOutput(100);
-    }
-    return true;
-  }
-  bool waitForText(std::string_view text) {
-    return waitUntil([&](const TerminalModel& m) { return m.contains(text); });
-  }
-
-  // The wait status once the program has ended (or stopped, with `stopped`), all its output read.
-  int waitForEnd(bool stopped = false) {
-    const auto deadline = std::chrono::steady_clock::now() + DEADLINE;
-    int status = 0;
-    for (;;) {
-      const pid_t done = ::waitpid(pid, &status, WNOHANG | (stopped ? WUNTRACED : 0));
-      if (done == pid) break;
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the program did not end";
-        return -1;
-      }
-      readOutput(20);
-    }
-    while (readOutput(0)) {
-    }
-    if (!stopped) ended_ = true;
-    return status;
-  }
-
-  void resize(int rows, int columns) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    ::ioctl(master_, TIOCSWINSZ, &size);
-    model.resize(rows, columns);
-  }
-
-  termios modes() const {
-    termios now{};
-    ::tcgetattr(slave_, &now);
-    return now;
-  }
-  int waitingInput() const {
-    int n = 0;
-    ::ioctl(slave_, FIONREAD, &n);
-    return n;
-  }
-
-  TerminalModel model;
-  termios before{};
-  pid_t pid = -1;
-
- private:
-  bool readOutput(int timeoutMs) {
-    pollfd fd{master_, POLLIN, 0};
-    if (::poll(&fd, 1, timeoutMs) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    model.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-    return true;
-  }
-
-  int master_ = -1, slave_ = -1, input_ = -1;
-  bool ended_ = false;
-};
 
 bool menuShown(const TerminalModel& m, int top = 1, int left = 1) {
   return m.alternate && m.text(top + 14, left + 19, 13) == "(Q)uit to DOS" && m.text(top + 18, left + 62, 1) == "┘";
@@ -188,7 +47,7 @@ TEST(TerminalPty, ShowsTheMenuCentredWithItsFrameInEveryCell) {
   };
   for (const Size size : {Size{25, 80, 1, 1}, Size{30, 100, 3, 11}}) {
     SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
-    PtyProgram program({size.rows, size.columns});
+    PtyProgram program(ORBITALIS_BINARY, {size.rows, size.columns});
     // The picture may arrive in several reads: wait for the last cell.
     ASSERT_TRUE(program.waitUntil(
         [&](const TerminalModel& m) { return menuShown(m, size.top, size.left) && m.unwrittenCells() == 0; }));
@@ -214,16 +73,16 @@ TEST(TerminalPty, ShowsTheMenuCentredWithItsFrameInEveryCell) {
     EXPECT_EQ(m.cell(1, 1).background, 40);
     EXPECT_FALSE(m.cursorVisible);
     EXPECT_EQ(m.faults, std::vector<std::string>{});
-    program.type("q");
+    EXPECT_TRUE(program.type("q"));
     EXPECT_EQ(program.waitForEnd(), 0);
     expectRestored(program);
   }
 }
 
 TEST(TerminalPty, ASearchIsTypedAndEditedWithRealKeySequences) {
-  PtyProgram program({});
+  PtyProgram program(ORBITALIS_BINARY);
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
-  program.type("n");
+  EXPECT_TRUE(program.type("n"));
   ASSERT_TRUE(program.waitForText("What is the name of the element? "));
   // The line starts at row 23, column 50, with the overwrite mark.
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return m.cell(23, 50).reverse; }));
@@ -234,60 +93,61 @@ TEST(TerminalPty, ASearchIsTypedAndEditedWithRealKeySequences) {
       return m.text(23, 50, 12) == text && (insert ? mark.underline : mark.reverse);
     });
   };
-  program.type("xron");
+  EXPECT_TRUE(program.type("xron"));
   EXPECT_TRUE(lineIs("xron        ", 54, false));
-  program.type("\x1b[H\x1b[3~");  // Home, Del
+  EXPECT_TRUE(program.type("\x1b[H\x1b[3~"));  // Home, Del
   EXPECT_TRUE(lineIs("ron         ", 50, false));
-  program.type("\x1b[2~");  // Ins
+  EXPECT_TRUE(program.type("\x1b[2~"));  // Ins
   EXPECT_TRUE(lineIs("ron         ", 50, true));
-  program.type("i");
+  EXPECT_TRUE(program.type("i"));
   EXPECT_TRUE(lineIs("iron        ", 51, true));
   // F1 does nothing; Up, Shift-Tab, Alt-X, PgUp and Ctrl-Home sound the bell. End (in its
   // application form) ends insert mode; once that shows, every bell before it has rung.
   const int bellsBefore = program.model.bells;
-  program.type("\x1bOP\x1b[A\x1b[Z\x1bx\x1b[5~\x1b[1;5H");
-  program.type("\x1bOF");
+  EXPECT_TRUE(program.type("\x1bOP\x1b[A\x1b[Z\x1bx\x1b[5~\x1b[1;5H"));
+  EXPECT_TRUE(program.type("\x1bOF"));
   EXPECT_TRUE(lineIs("iron        ", 54, false));
   EXPECT_EQ(program.model.bells - bellsBefore, 5);
   // Ctrl-A shows its picture, typed UTF-8 its code-page character; Backspace as 127 and 8.
-  program.type("\x01");
+  EXPECT_TRUE(program.type("\x01"));
   EXPECT_TRUE(lineIs("iron☺       ", 55, false));
-  program.type("\x7f\xc3\xa9");
+  EXPECT_TRUE(program.type("\x7f\xc3\xa9"));
   EXPECT_TRUE(lineIs("ironé       ", 55, false));
-  program.type("\x08");
+  EXPECT_TRUE(program.type("\x08"));
   EXPECT_TRUE(lineIs("iron        ", 54, false));
-  program.type("\x1b[1;5D");  // Ctrl-Left
+  EXPECT_TRUE(program.type("\x1b[1;5D"));  // Ctrl-Left
   EXPECT_TRUE(lineIs("iron        ", 50, false));
-  program.type("\x1b[1;5C\x1b[D\x1b[C ab");  // Ctrl-Right, Left, Right
+  EXPECT_TRUE(program.type("\x1b[1;5C\x1b[D\x1b[C ab"));  // Ctrl-Right, Left, Right
   EXPECT_TRUE(lineIs("iron ab     ", 57, false));
   // A lone Esc, told from a sequence only by the quiet after it, clears the line.
-  program.type("\x1b");
+  EXPECT_TRUE(program.type("\x1b"));
   EXPECT_TRUE(lineIs("            ", 50, false));
-  program.type("iron\r");
+  EXPECT_TRUE(program.type("iron\r"));
   ASSERT_TRUE(program.waitForText("Electron Configuration: [Ar]3d(6)4s(2)"));
-  program.type("\x1b[24~");  // F12 is any key
+  EXPECT_TRUE(program.type("\x1b[24~"));  // F12 is any key
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
   EXPECT_EQ(program.model.faults, std::vector<std::string>{});
-  program.type("Q");
+  EXPECT_TRUE(program.type("Q"));
   EXPECT_EQ(program.waitForEnd(), 0);
   expectRestored(program);
 }
 
 // Control characters typed into the line reach the terminal only as their pictures.
 TEST(TerminalPty, TypedControlCharactersNeverReachTheTerminalRaw) {
-  PtyProgram program({});
+  PtyProgram program(ORBITALIS_BINARY);
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
-  program.type("s");
+  EXPECT_TRUE(program.type("s"));
   ASSERT_TRUE(program.waitForText("What is the element symbol? "));
   std::string controls;
   for (int c = 1; c < 32; ++c)
     if (c != 3 && c != 13 && c != 27) controls += static_cast<char>(c);
-  program.type(controls + "\x1c\x1d\x7f" + "\xc2\x9b" + "\xe2\x80\xae");  // and C1 and bidi controls as UTF-8
-  program.type("\r");
+  // and C1 and bidi controls as UTF-8
+  EXPECT_TRUE(program.type(controls + "\x1c\x1d\x7f" + "\xc2\x9b" + "\xe2\x80\xae"));
+  EXPECT_TRUE(program.type("\r"));
   ASSERT_TRUE(program.waitForText("Press any key"));
-  program.type("q");
+  EXPECT_TRUE(program.type("q"));
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
-  program.type("q");
+  EXPECT_TRUE(program.type("q"));
   EXPECT_EQ(program.waitForEnd(), 0);
   expectRestored(program);
 }
@@ -302,20 +162,20 @@ struct Ending {
 };
 
 const std::vector<Ending> ENDINGS = {
-    {"quit", false, [](PtyProgram& p) { p.type("q"); }, 0, 0, ""},
+    {"quit", false, [](PtyProgram& p) { EXPECT_TRUE(p.type("q")); }, 0, 0, ""},
     {"break", false,
      [](PtyProgram& p) {
-       p.type("n");
+       EXPECT_TRUE(p.type("n"));
        ASSERT_TRUE(p.waitForText("element? "));
-       p.type("ab\x03");
+       EXPECT_TRUE(p.type("ab\x03"));
        ASSERT_TRUE(p.waitForText("Hit any key to return to system"));
-       p.type("x");
+       EXPECT_TRUE(p.type("x"));
      },
      0, 0, "*Break*"},
     {"end of redirected input at the menu", true, [](PtyProgram& p) { p.closeInput(); }, 0, 0, ""},
     {"end of redirected input in the line", true,
      [](PtyProgram& p) {
-       p.feedInput("nab");
+       EXPECT_TRUE(p.feedInput("nab"));
        ASSERT_TRUE(p.waitForText("What is the name of the element? ab"));
        p.closeInput();
      },
@@ -326,9 +186,9 @@ const std::vector<Ending> ENDINGS = {
     {"SIGQUIT", false, [](PtyProgram& p) { ::kill(p.pid, SIGQUIT); }, 0, SIGQUIT, ""},
     {"SIGTERM while a line is edited", false,
      [](PtyProgram& p) {
-       p.type("a");
+       EXPECT_TRUE(p.type("a"));
        ASSERT_TRUE(p.waitForText("What is the atomic number? "));
-       p.type("2\x1b[2~");
+       EXPECT_TRUE(p.type("2\x1b[2~"));
        ASSERT_TRUE(p.waitUntil([](const TerminalModel& m) { return m.cell(23, 45).underline; }));
        ::kill(p.pid, SIGTERM);
      },
@@ -341,11 +201,11 @@ const std::vector<Ending> ENDINGS = {
 TEST(TerminalPty, EveryEndingLeavesTheTerminalAsItWas) {
   for (const auto& ending : ENDINGS) {
     SCOPED_TRACE(ending.what);
-    PtyProgram program({25, 80, ending.pipedInput});
+    PtyProgram program(ORBITALIS_BINARY, {25, 80, ending.pipedInput});
     ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
     EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode";
     ending.act(program);
-    const int status = program.waitForEnd();
+    const int status = program.waitForEnd().value_or(-1);
     if (ending.signal != 0) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ending.signal) << "status " << status;
     } else {
@@ -362,14 +222,14 @@ TEST(TerminalPty, EveryEndingLeavesTheTerminalAsItWas) {
 // Keys typed at the terminal while input comes from a pipe are neither echoed nor left for
 // the shell.
 TEST(TerminalPty, WithRedirectedInputWhatIsTypedAtTheTerminalIsDiscarded) {
-  PtyProgram program({25, 80, true});
+  PtyProgram program(ORBITALIS_BINARY, {25, 80, true});
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
-  program.type("zz");
-  const auto deadline = std::chrono::steady_clock::now() + DEADLINE;
+  EXPECT_TRUE(program.type("zz"));
+  const auto deadline = std::chrono::steady_clock::now() + PtyProgram::DEADLINE;
   while (program.waitingInput() < 2 && std::chrono::steady_clock::now() < deadline) {
   }
   ASSERT_EQ(program.waitingInput(), 2);
-  program.feedInput("x");
+  EXPECT_TRUE(program.feedInput("x"));
   program.closeInput();
   EXPECT_EQ(program.waitForEnd(), 0);
   expectRestored(program);
@@ -378,10 +238,10 @@ TEST(TerminalPty, WithRedirectedInputWhatIsTypedAtTheTerminalIsDiscarded) {
 }
 
 TEST(TerminalPty, StopRestoresTheTerminalAndContinueRedrawsEverything) {
-  PtyProgram program({});
+  PtyProgram program(ORBITALIS_BINARY);
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
   ::kill(program.pid, SIGTSTP);
-  const int status = program.waitForEnd(true);
+  const int status = program.waitForStop().value_or(-1);
   ASSERT_TRUE(WIFSTOPPED(status)) << status;
   expectRestored(program);
 
@@ -389,15 +249,15 @@ TEST(TerminalPty, StopRestoresTheTerminalAndContinueRedrawsEverything) {
   // Entering the alternate screen clears the model: every cell must be drawn again.
   EXPECT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m) && m.unwrittenCells() == 0; }));
   EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode again";
-  program.type("q");
+  EXPECT_TRUE(program.type("q"));
   EXPECT_EQ(program.waitForEnd(), 0);
   expectRestored(program);
 }
 
 TEST(TerminalPty, ResizedTo60x20AndBackTheProgramGoesOnWhereItWas) {
-  PtyProgram program({});
+  PtyProgram program(ORBITALIS_BINARY);
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
-  program.type("nfe");
+  EXPECT_TRUE(program.type("nfe"));
   ASSERT_TRUE(program.waitForText("What is the name of the element? fe"));
 
   program.resize(20, 60);
@@ -415,11 +275,11 @@ TEST(TerminalPty, ResizedTo60x20AndBackTheProgramGoesOnWhereItWas) {
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) {
     return m.text(25, 27, 35) == "What is the name of the element? fe" && m.unwrittenCells() == 0;
   }));
-  program.type("rrum\r");
+  EXPECT_TRUE(program.type("rrum\r"));
   ASSERT_TRUE(program.waitForText("Element was not found!"));
   EXPECT_EQ(program.model.faults, std::vector<std::string>{});
   ::kill(program.pid, SIGTERM);
-  program.waitForEnd();
+  EXPECT_TRUE(program.waitForEnd()) << "the program did not end";
   expectRestored(program);
 }
 
