@@ -33,7 +33,9 @@ struct RestoreData {
 RestoreData restoreData;
 
 constexpr std::string_view ENTER_PICTURE = "\x1b[?1049h\x1b[?25l";
-constexpr std::string_view LEAVE_PICTURE = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// The picture is erased before the alternate screen is left: a terminal resized meanwhile
+// (tmux 3.3, for one) may otherwise carry its lower rows over onto the main screen.
+constexpr std::string_view LEAVE_PICTURE = "\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l";
 
 // Signals that end the program (sent with kill, or a crash): restore, then die of them.
 constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};

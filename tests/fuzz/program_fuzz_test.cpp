@@ -110,11 +110,12 @@ void pipeKeystrokes(std::uint32_t seed, int rounds, bool mutated) {
 TEST(ProgramFuzz, PipedRandomKeysGiveTheSnapshotsOfTheSameSession) { pipeKeystrokes(21, 150, false); }
 TEST(ProgramFuzz, PipedMutatedSessionsGiveTheSnapshotsOfTheSameSession) { pipeKeystrokes(22, 150, true); }
 
-// What the terminal was left showing, row by row, trailing blanks removed.
+// What the program showed last before it restored the terminal, row by row, trailing
+// blanks removed.
 std::vector<std::string> shownRows(const TerminalModel& model) {
   std::vector<std::string> rows;
   for (int row = 1; row <= TEXT_ROWS; ++row) {
-    std::string text = model.text(row, 1, TEXT_COLUMNS);
+    std::string text = model.pictureText(row, 1, TEXT_COLUMNS);
     text.erase(text.find_last_not_of(' ') + 1);
     rows.push_back(text);
   }

@@ -45,14 +45,10 @@ class TerminalModel {
     return text;
   }
   // The text from a cell on, `length` characters long.
-  std::string text(int r, int c, int length) const {
-    std::string t;
-    for (int k = 0; k < length && c + k <= columns_; ++k) {
-      const char32_t ch = cell(r, c + k).character;
-      appendUtf8(t, ch == 0 ? U' ' : ch);
-    }
-    return t;
-  }
+  std::string text(int r, int c, int length) const { return textOf(cells_, r, c, length); }
+  // The same in the picture the alternate screen held when it was erased or left: what the
+  // program showed last, before it restored the terminal.
+  std::string pictureText(int r, int c, int length) const { return textOf(picture_, r, c, length); }
   int unwrittenCells() const {
     int n = 0;
     for (const auto& cell : cells_) n += cell.character == 0;
@@ -178,6 +174,7 @@ class TerminalModel {
       return;
     }
     if (mode == "?1049l") {
+      keepPicture();
       alternate = false;
       return;
     }
@@ -199,11 +196,29 @@ class TerminalModel {
     } else if (final == 'C' && n.size() == 1) {
       column_ += n[0] < 1 ? 1 : n[0];
       if (column_ > columns_) fault("move past the last column");
+    } else if (final == 'J' && n.size() == 1 && n[0] == 2) {
+      keepPicture();
+      for (auto& cell : cells_) cell = Cell{};
     } else if (final == 'm') {
       sgr(n);
     } else {
       fault("sequence " + sequence.substr(1));
     }
+  }
+
+  std::string textOf(const std::vector<Cell>& cells, int r, int c, int length) const {
+    std::string t;
+    for (int k = 0; k < length && c + k <= columns_; ++k) {
+      const std::size_t at = static_cast<std::size_t>(index(r, c + k));
+      const char32_t ch = at < cells.size() ? cells[at].character : 0;
+      appendUtf8(t, ch == 0 ? U' ' : ch);
+    }
+    return t;
+  }
+
+  void keepPicture() {
+    if (alternate && std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.character != 0; }))
+      picture_ = cells_;
   }
 
   void sgr(const std::vector<int>& n) {
@@ -222,6 +237,7 @@ class TerminalModel {
 
   int rows_ = 0, columns_ = 0;
   std::vector<Cell> cells_;
+  std::vector<Cell> picture_;
   int row_ = 1, column_ = 1;
   int foreground_ = 0, background_ = 0;
   bool reverse_ = false, underline_ = false;

@@ -281,6 +281,9 @@ TEST(TerminalPty, ResizedTo60x20AndBackTheProgramGoesOnWhereItWas) {
   ::kill(program.pid, SIGTERM);
   EXPECT_TRUE(program.waitForEnd()) << "the program did not end";
   expectRestored(program);
+  // The picture was erased before the alternate screen was left, so a terminal that keeps
+  // rows of a resized alternate screen has nothing of it to keep.
+  EXPECT_EQ(program.model.unwrittenCells(), 100 * 30);
 }
 
 }  // namespace
