@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev pkg-config)
+TEST_PACKAGES=(clang-format)
 BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf)
 
 stage_started=0
@@ -50,7 +51,7 @@ case "${1:-}" in
     ;;
   test)
     stage "packages"
-    ensure_packages "${BUILD_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     stage "build"
     build build -DORBITALIS_TESTS=ON
     stage "tests"

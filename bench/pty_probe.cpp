@@ -149,9 +149,11 @@ struct TimedKey {
   const char* name;
   std::string_view bytes;
 };
+// clang-format off
 constexpr TimedKey SEARCH_KEYS[] = {
     {"menu_key", "a"}, {"typed_2", "2"}, {"typed_6", "6"}, {"enter_report", "\r"}, {"any_key_menu", " "},
 };
+// clang-format on
 
 // The figure is the slowest key's median, so that no kind of key is hidden by faster ones.
 int latency(const char* binary, int rounds) {

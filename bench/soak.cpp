@@ -86,7 +86,7 @@ long statusKib(pid_t pid, std::string_view field) {
 class StringKeys : public KeySource {
  public:
   explicit StringKeys(std::string keys) : keys_(std::move(keys)) {}
-  KeyRead nextKeystroke(bool) override {
+  KeyRead nextKeystroke(KeyWait) override {
     if (next_ == keys_.size()) return KeyRead::endOfInput();
     return KeyRead::of(Keystroke::character(static_cast<std::uint8_t>(keys_[next_++])));
   }

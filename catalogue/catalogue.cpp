@@ -1,10 +1,10 @@
 // Reading the record lines field by field into the element catalogue.
 #include "catalogue/catalogue.h"
 
+#include <utility>
+
 #include "catalogue/element_records.h"
 #include "catalogue/read_field.h"
-
-#include <utility>
 
 static_assert(ELEMENT_COUNT + 2 == CATALOGUE_SLOTS, "slots 0 and 104 stay empty");
 

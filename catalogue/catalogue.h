@@ -19,18 +19,24 @@ inline constexpr std::string_view UNKNOWN_VALUE = "\xC4\xC4\xC4\xC4";
 // number k. Every slot starts empty; loading fills slots 1 to 103 once.
 struct ElementCatalogue {
   using Column = std::array<std::string, CATALOGUE_SLOTS>;
-  Column name, symbol, number, mass, group, description, configuration, radius, density,
-      meltingPoint, boilingPoint, fusionHeat, oxidationStates;
+  Column name, symbol, number, mass, group, description, configuration, radius, density, meltingPoint,
+      boilingPoint, fusionHeat, oxidationStates;
 };
 
 // The columns in the order of the fields of a record line.
 inline constexpr std::array<ElementCatalogue::Column ElementCatalogue::*, 13> RECORD_COLUMNS = {
-    &ElementCatalogue::name,          &ElementCatalogue::symbol,
-    &ElementCatalogue::number,        &ElementCatalogue::mass,
-    &ElementCatalogue::group,         &ElementCatalogue::description,
-    &ElementCatalogue::configuration, &ElementCatalogue::radius,
-    &ElementCatalogue::density,       &ElementCatalogue::meltingPoint,
-    &ElementCatalogue::boilingPoint,  &ElementCatalogue::fusionHeat,
+    &ElementCatalogue::name,
+    &ElementCatalogue::symbol,
+    &ElementCatalogue::number,
+    &ElementCatalogue::mass,
+    &ElementCatalogue::group,
+    &ElementCatalogue::description,
+    &ElementCatalogue::configuration,
+    &ElementCatalogue::radius,
+    &ElementCatalogue::density,
+    &ElementCatalogue::meltingPoint,
+    &ElementCatalogue::boilingPoint,
+    &ElementCatalogue::fusionHeat,
     &ElementCatalogue::oxidationStates,
 };
 

@@ -19,13 +19,17 @@ void Console::drawLine(int x1, int y1, int x2, int y2) {
 
 // Never waits on the keyboard: an empty text when nothing is queued. Ctrl-Break is
 // swallowed and the queue looked at again; an extended key outside the table is
-// consumed with an empty result.
+// consumed with an empty result. A poll that repeats an empty one on the same screen
+// lets the host sleep until something happens: nothing else can change what it finds.
 std::string Console::pollKey() {
   for (;;) {
     presenter_.present(screen_, Moment::PollKey);
-    const KeyRead read = keys_.nextKeystroke(false);
+    const bool idle = idleScreen_ && *idleScreen_ == screen_;
+    const KeyRead read = keys_.nextKeystroke(idle ? KeyWait::Idle : KeyWait::No);
+    if (read.status != KeyRead::Status::None) idleScreen_.reset();
     switch (read.status) {
       case KeyRead::Status::None:
+        if (!idle) idleScreen_ = screen_;
         return {};
       case KeyRead::Status::EndOfInput:
         end(ProgramEndReason::EndOfInput);
@@ -38,7 +42,8 @@ std::string Console::pollKey() {
 
 std::optional<Keystroke> Console::readEditKey() {
   presenter_.present(screen_, Moment::EditKey);
-  const KeyRead read = keys_.nextKeystroke(true);
+  idleScreen_.reset();
+  const KeyRead read = keys_.nextKeystroke(KeyWait::Key);
   if (read.status != KeyRead::Status::Key) return std::nullopt;
   return read.key;
 }
@@ -76,7 +81,7 @@ void Console::stopAfterMessage(ProgramEndReason reason, std::string message) {
     keys_.pause(STOP_PAUSE_MS);
     keys_.discardTypeAhead();
     presenter_.present(screen_, Moment::StopKey);
-    keys_.nextKeystroke(true);
+    keys_.nextKeystroke(KeyWait::Key);
     screen_.newLine();
   }
   finish(reason, std::move(message));

@@ -56,6 +56,8 @@ class Console {
   [[noreturn]] void finish(ProgramEndReason reason, std::string message);
 
   Screen screen_;
+  // The screen at the last poll that found nothing, until a key is read.
+  std::optional<Screen> idleScreen_;
   Presenter& presenter_;
   KeySource& keys_;
 };

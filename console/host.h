@@ -41,12 +41,21 @@ struct KeyRead {
   static KeyRead endOfInput() { return {Status::EndOfInput, {}}; }
 };
 
+// How long a key source may wait before it answers.
+enum class KeyWait {
+  No,    // answer at once: a poll whose screen may have changed since the last one
+  Idle,  // a poll after one that found nothing, on a screen unchanged since: nothing can
+         // change until a key, a signal or a resize, so the host may block until one of them
+         // (and then answer none if no key came)
+  Key,   // block until a keystroke or the end of input
+};
+
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // The oldest waiting keystroke, none, or the end of input; with `wait`, blocks until
-  // one of these. Redirected input always waits for its next byte.
-  virtual KeyRead nextKeystroke(bool wait) = 0;
+  // The oldest waiting keystroke, none, or the end of input, waiting as `wait` allows.
+  // Redirected input always waits for its next byte.
+  virtual KeyRead nextKeystroke(KeyWait wait) = 0;
   // Drops whatever keystrokes are already waiting.
   virtual void discardTypeAhead() = 0;
   // A short pause; hosts for tests step a clock instead of sleeping.

@@ -9,6 +9,7 @@ namespace {
 struct ScanRange {
   std::uint8_t first, last;
 };
+// clang-format off
 constexpr std::array<ScanRange, 10> DELIVERED_EXTENDED = {{
     {3, 3},      // Ctrl-2
     {15, 25},    // Shift-Tab, Alt-Q to Alt-P
@@ -21,6 +22,7 @@ constexpr std::array<ScanRange, 10> DELIVERED_EXTENDED = {{
     {79, 83},    // End, Down, PgDn, Ins, Del
     {84, 140},   // Shift/Ctrl/Alt-F1..F10, Ctrl-PrtSc..Ctrl-Home, Alt-1..Alt-=, Ctrl-PgUp, F11..Alt-F12
 }};
+// clang-format on
 
 // The letters in the order of the keyboard rows that their Alt scan codes follow.
 constexpr std::string_view ALT_LETTER_ROWS[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};

@@ -25,17 +25,17 @@ namespace Scan {
 inline constexpr std::uint8_t ShiftTab = 15, Ctrl2 = 3;
 inline constexpr std::uint8_t F1 = 59, F10 = 68, F11 = 133, F12 = 134;
 inline constexpr std::uint8_t ShiftF1 = 84, CtrlF1 = 94, AltF1 = 104;
-inline constexpr std::uint8_t ShiftF11 = 135, ShiftF12 = 136, CtrlF11 = 137, CtrlF12 = 138,
-                              AltF11 = 139, AltF12 = 140;
-inline constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-                              Down = 80, PgDn = 81, Ins = 82, Del = 83;
-inline constexpr std::uint8_t CtrlPrtSc = 114, CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117,
-                              CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132;
+inline constexpr std::uint8_t ShiftF11 = 135, ShiftF12 = 136, CtrlF11 = 137, CtrlF12 = 138, AltF11 = 139,
+                              AltF12 = 140;
+inline constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+                              PgDn = 81, Ins = 82, Del = 83;
+inline constexpr std::uint8_t CtrlPrtSc = 114, CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlPgDn = 118,
+                              CtrlHome = 119, CtrlPgUp = 132;
 inline constexpr std::uint8_t AltQ = 16, AltP = 25, AltA = 30, AltL = 38, AltZ = 44, AltM = 50;
 inline constexpr std::uint8_t Alt1 = 120, Alt0 = 129, AltMinus = 130, AltEquals = 131;
 // Outside the table: delivered by hosts, dropped by pollKey, ignored by the line editor.
-inline constexpr std::uint8_t CtrlUp = 141, CtrlDown = 145, CtrlTab = 148, AltEnter = 28,
-                              AltBackspace = 14, Centre = 76;
+inline constexpr std::uint8_t CtrlUp = 141, CtrlDown = 145, CtrlTab = 148, AltEnter = 28, AltBackspace = 14,
+                              Centre = 76;
 }  // namespace Scan
 
 // The scan code of the Alt combination with a letter, digit, minus or equals; none for

@@ -7,9 +7,9 @@
 namespace {
 
 enum class EditAction : std::uint8_t {
-  Finish,        // Enter
+  Finish,  // Enter
   Backspace,
-  Delete,        // Del
+  Delete,  // Del
   Left,
   Right,
   Home,
@@ -20,7 +20,7 @@ enum class EditAction : std::uint8_t {
   Clear,         // Esc
   ToggleInsert,  // Ins
   Tab,
-  Type,          // the keystroke's character is entered
+  Type,  // the keystroke's character is entered
   Nothing,
   Bell,
   Break,
@@ -43,7 +43,7 @@ struct EditKey {
 constexpr std::uint8_t ALT_F10 = Scan::AltF1 + 9;
 
 constexpr std::array EDIT_KEYS = {
-    EditKey{Kind::Character, 13, 13, EditAction::Finish, true},  // Enter, Ctrl-M
+    EditKey{Kind::Character, 13, 13, EditAction::Finish, true},    // Enter, Ctrl-M
     EditKey{Kind::Character, 8, 8, EditAction::Backspace, false},  // Backspace, Ctrl-H
     EditKey{Kind::Extended, Scan::Del, Scan::Del, EditAction::Delete, false},
     EditKey{Kind::Extended, Scan::Left, Scan::Left, EditAction::Left, true},
@@ -65,22 +65,22 @@ constexpr std::array EDIT_KEYS = {
     EditKey{Kind::Extended, Scan::Ins, Scan::Ins, EditAction::ToggleInsert, false},
     EditKey{Kind::Character, 18, 18, EditAction::ToggleInsert, false},  // Ctrl-R
     EditKey{Kind::Character, 9, 9, EditAction::Tab, false},             // Tab, Ctrl-I
-    EditKey{Kind::Character, 10, 10, EditAction::Nothing, true},   // Ctrl-J, Ctrl-Enter
-    EditKey{Kind::Character, 20, 20, EditAction::Nothing, false},  // Ctrl-T
-    EditKey{Kind::Character, 3, 3, EditAction::Break, false},      // Ctrl-C
+    EditKey{Kind::Character, 10, 10, EditAction::Nothing, true},        // Ctrl-J, Ctrl-Enter
+    EditKey{Kind::Character, 20, 20, EditAction::Nothing, false},       // Ctrl-T
+    EditKey{Kind::Character, 3, 3, EditAction::Break, false},           // Ctrl-C
     EditKey{Kind::CtrlBreak, 0, 0, EditAction::Break, false},
     EditKey{Kind::Extended, Scan::F1, Scan::F10, EditAction::Nothing, false},
     EditKey{Kind::Extended, Scan::F11, Scan::F12, EditAction::Nothing, false},
     // The keys that only sound the bell.
-    EditKey{Kind::Extended, Scan::Up, Scan::PgUp, EditAction::Bell, false},   // Up, PgUp
+    EditKey{Kind::Extended, Scan::Up, Scan::PgUp, EditAction::Bell, false},    // Up, PgUp
     EditKey{Kind::Extended, Scan::Down, Scan::PgDn, EditAction::Bell, false},  // Down, PgDn
     EditKey{Kind::Extended, Scan::CtrlPrtSc, Scan::CtrlPrtSc, EditAction::Bell, false},
     EditKey{Kind::Extended, Scan::CtrlPgDn, Scan::CtrlHome, EditAction::Bell, false},
     EditKey{Kind::Extended, Scan::CtrlPgUp, Scan::CtrlPgUp, EditAction::Bell, false},
     EditKey{Kind::Extended, Scan::ShiftTab, Scan::ShiftTab, EditAction::Bell, false},
     EditKey{Kind::Extended, Scan::Ctrl2, Scan::Ctrl2, EditAction::Bell, false},
-    EditKey{Kind::Character, 0, 0, EditAction::Bell, false},  // a redirected byte 0 is Ctrl-2
-    EditKey{Kind::Character, 7, 7, EditAction::Bell, false},  // Ctrl-G
+    EditKey{Kind::Character, 0, 0, EditAction::Bell, false},    // a redirected byte 0 is Ctrl-2
+    EditKey{Kind::Character, 7, 7, EditAction::Bell, false},    // Ctrl-G
     EditKey{Kind::Character, 12, 12, EditAction::Bell, false},  // Ctrl-L
     EditKey{Kind::Character, 30, 31, EditAction::Bell, false},
     EditKey{Kind::Extended, Scan::AltQ, Scan::AltP, EditAction::Bell, false},
@@ -126,23 +126,46 @@ EditOutcome LineEditor::apply(Keystroke key) {
   if (row == nullptr) return {};
   if (row->endsInsert) insert_ = false;
   switch (row->action) {
-    case EditAction::Finish: return {std::nullopt, false, true, false};
-    case EditAction::Backspace: return backspace();
-    case EditAction::Delete: return deleteAtIndex();
-    case EditAction::Left: index_ -= index_ > 0 ? 1 : 0; return {};
-    case EditAction::Right: return moveRight();
-    case EditAction::Home: index_ = 0; return {};
-    case EditAction::End: index_ = line_.size(); return {};
-    case EditAction::WordLeft: wordLeft(); return {};
-    case EditAction::WordRight: wordRight(); return {};
-    case EditAction::DeleteToEnd: return deleteToEnd();
-    case EditAction::Clear: return clear();
-    case EditAction::ToggleInsert: insert_ = !insert_; return {};
-    case EditAction::Tab: return tab();
-    case EditAction::Type: return enterCharacter(key.code);
-    case EditAction::Nothing: return {};
-    case EditAction::Bell: return BELL;
-    case EditAction::Break: return {std::nullopt, false, false, true};
+    case EditAction::Finish:
+      return {std::nullopt, false, true, false};
+    case EditAction::Backspace:
+      return backspace();
+    case EditAction::Delete:
+      return deleteAtIndex();
+    case EditAction::Left:
+      index_ -= index_ > 0 ? 1 : 0;
+      return {};
+    case EditAction::Right:
+      return moveRight();
+    case EditAction::Home:
+      index_ = 0;
+      return {};
+    case EditAction::End:
+      index_ = line_.size();
+      return {};
+    case EditAction::WordLeft:
+      wordLeft();
+      return {};
+    case EditAction::WordRight:
+      wordRight();
+      return {};
+    case EditAction::DeleteToEnd:
+      return deleteToEnd();
+    case EditAction::Clear:
+      return clear();
+    case EditAction::ToggleInsert:
+      insert_ = !insert_;
+      return {};
+    case EditAction::Tab:
+      return tab();
+    case EditAction::Type:
+      return enterCharacter(key.code);
+    case EditAction::Nothing:
+      return {};
+    case EditAction::Bell:
+      return BELL;
+    case EditAction::Break:
+      return {std::nullopt, false, false, true};
   }
   return {};
 }

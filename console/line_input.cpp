@@ -86,7 +86,7 @@ class LineView {
   }
 
   Screen& screen_;
-  int startColumn_;       // 1 to 81; 81 stands for column 1 of the row after rows_[0]
+  int startColumn_;        // 1 to 81; 81 stands for column 1 of the row after rows_[0]
   std::vector<int> rows_;  // the screen row of each row of the line, the start cell's first
   std::size_t shown_ = 0;  // how many characters of the line the screen shows
 };

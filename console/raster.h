@@ -12,15 +12,11 @@ inline constexpr int RASTER_ROW_BYTES = SCREEN_WIDTH / 8;
 // byte is exactly one pixel row of one 8x8 text cell.
 class Raster {
  public:
-  bool pixel(int x, int y) const {
-    return (bits_[index(x, y)] >> (7 - (x & 7))) & 1u;
-  }
+  bool pixel(int x, int y) const { return (bits_[index(x, y)] >> (7 - (x & 7))) & 1u; }
   void setPixel(int x, int y) { bits_[index(x, y)] |= static_cast<std::uint8_t>(0x80u >> (x & 7)); }
 
   // The byte holding pixel row `line` (0..7) of text cell (row, column), both from 1.
-  std::uint8_t cellLine(int row, int column, int line) const {
-    return bits_[cellIndex(row, column, line)];
-  }
+  std::uint8_t cellLine(int row, int column, int line) const { return bits_[cellIndex(row, column, line)]; }
   void setCellLine(int row, int column, int line, std::uint8_t value) {
     bits_[cellIndex(row, column, line)] = value;
   }

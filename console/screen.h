@@ -14,7 +14,7 @@ enum class EditMark : std::uint8_t { None, Overwrite, Insert };
 
 inline constexpr int TEXT_ROWS = 25;
 inline constexpr int TEXT_COLUMNS = 80;
-inline constexpr int WINDOW_BOTTOM = 24;      // rows 1 to 24 scroll; row 25 never does
+inline constexpr int WINDOW_BOTTOM = 24;  // rows 1 to 24 scroll; row 25 never does
 inline constexpr int WRAP_PENDING_COLUMN = 81;
 inline constexpr std::uint8_t BLANK = ' ';
 

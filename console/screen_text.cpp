@@ -10,16 +10,15 @@ enum Join : unsigned { Left = 1, Right = 2, Up = 4, Down = 8 };
 
 // Box-drawing characters by join mask (left, right, up, down).
 constexpr char32_t BOX_BY_JOINS[16] = {
-    U' ',      U'─', U'─', U'─',  // none, L, R, LR
-    U'│',      U'┘', U'└', U'┴',  // U, LU, RU, LRU
-    U'│',      U'┐', U'┌', U'┬',  // D, LD, RD, LRD
-    U'│',      U'┤', U'├', U'┼',  // UD, LUD, RUD, LRUD
+    U' ', U'─', U'─', U'─',  // none, L, R, LR
+    U'│', U'┘', U'└', U'┴',  // U, LU, RU, LRU
+    U'│', U'┐', U'┌', U'┬',  // D, LD, RD, LRD
+    U'│', U'┤', U'├', U'┼',  // UD, LUD, RUD, LRUD
 };
 
 // Block characters by the quarters of the cell that hold pixels (TL, TR, BL, BR bits).
 constexpr char32_t BLOCK_BY_QUARTERS[16] = {
-    U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛',
-    U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
+    U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛', U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
 };
 
 std::uint8_t line(const Raster& r, int row, int column, int l) { return r.cellLine(row, column, l); }

@@ -22,6 +22,7 @@ struct LabelledLine {
   ElementCatalogue::Column ElementCatalogue::*value;
   std::string_view unit;
 };
+// clang-format off
 constexpr std::array<LabelledLine, 8> LABELLED_LINES = {{
     {11, 45, "Description: ", &ElementCatalogue::description, ""},
     {13, 7, "Atomic Radius: ", &ElementCatalogue::radius, " picometers"},
@@ -39,6 +40,7 @@ struct Placement {
   int column;
 };
 constexpr std::array<Placement, 4> MASS_COLUMNS = {{{6, 38}, {7, 38}, {5, 39}, {3, 40}}};
+// clang-format on
 constexpr int MASS_COLUMN_OTHERWISE = 37;
 
 int massColumn(std::size_t length) {

@@ -25,11 +25,12 @@ void HeadlessHost::present(const Screen& screen, Moment moment) {
 
 // Idle steps answer polls that do not wait; a waiting read passes over them, as a real
 // keyboard would simply deliver the next key.
-KeyRead HeadlessHost::nextKeystroke(bool wait) {
+KeyRead HeadlessHost::nextKeystroke(KeyWait wait) {
+  waits.push_back(wait);
   while (!script_.empty()) {
     ScriptStep& step = script_.front();
     if (step.kind == ScriptStep::Kind::Idle) {
-      if (wait || step.idlePolls <= 0) {
+      if (wait == KeyWait::Key || step.idlePolls <= 0) {
         script_.pop_front();
         continue;
       }

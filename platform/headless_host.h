@@ -41,8 +41,9 @@ class HeadlessHost : public Presenter, public KeySource {
 
   // What the console did.
   std::vector<PresentedFrame> frames;  // consecutive equal presents are kept once
-  std::vector<Screen> bells;            // the screen at each bell
+  std::vector<Screen> bells;           // the screen at each bell
   long long clockMs = 0;
+  std::vector<KeyWait> waits;  // how long each read of a keystroke was allowed to wait
   int keysRead = 0;
   int discards = 0;
   int restores = 0;
@@ -54,7 +55,7 @@ class HeadlessHost : public Presenter, public KeySource {
   void restore() override { ++restores; }
 
   // Keys come from the script; after it, the end of input.
-  KeyRead nextKeystroke(bool wait) override;
+  KeyRead nextKeystroke(KeyWait wait) override;
   void discardTypeAhead() override;
   void pause(int milliseconds) override { clockMs += milliseconds; }
   bool inputIsConsole() const override { return inputConsole; }

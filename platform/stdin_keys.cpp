@@ -1,12 +1,13 @@
 // Reading redirected standard input in blocks and handing it out byte by byte.
 #include "platform/stdin_keys.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <thread>
-#include <unistd.h>
 
-KeyRead StdinKeys::nextKeystroke(bool) {
+KeyRead StdinKeys::nextKeystroke(KeyWait) {
   while (next_ == filled_ && !ended_) {
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n < 0 && errno == EINTR) continue;

@@ -11,7 +11,7 @@ class StdinKeys : public KeySource {
   explicit StdinKeys(int fd) : fd_(fd) {}
   // Redirected input is never decoded: 27 is Esc, 127 the character 127, 0 is Ctrl-2's
   // null character. Always waits for the next byte; its end is the end of input.
-  KeyRead nextKeystroke(bool wait) override;
+  KeyRead nextKeystroke(KeyWait wait) override;
   void discardTypeAhead() override { next_ = filled_; }
   void pause(int milliseconds) override;
   bool inputIsConsole() const override { return false; }

@@ -1,8 +1,9 @@
 // Snapshots of the screen on a stream.
 #include "platform/stream_host.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "console/screen_text.h"
 #include "console/stop.h"

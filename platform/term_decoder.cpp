@@ -35,7 +35,8 @@ Extent sequenceExtent(std::string_view bytes) {
   if (bytes[1] == '[' && i < size && bytes[i] == '[') {
     ++i;
     if (i == size) return {Extent::Kind::Incomplete};
-    return isFinal(byteAt(bytes, i)) ? Extent{Extent::Kind::Complete, i + 1} : Extent{Extent::Kind::Broken, i};
+    return isFinal(byteAt(bytes, i)) ? Extent{Extent::Kind::Complete, i + 1}
+                                     : Extent{Extent::Kind::Broken, i};
   }
   while (i < size && isParameter(byteAt(bytes, i))) ++i;
   if (bytes[1] == '[') {
@@ -56,7 +57,8 @@ Extent utf8Extent(std::string_view bytes, std::size_t start) {
     std::size_t length;
     char32_t smallest;
   };
-  constexpr Lead LEADS[] = {{0xC2, 0xDF, 0x1F, 2, 0x80}, {0xE0, 0xEF, 0x0F, 3, 0x800}, {0xF0, 0xF4, 0x07, 4, 0x10000}};
+  constexpr Lead LEADS[] = {
+      {0xC2, 0xDF, 0x1F, 2, 0x80}, {0xE0, 0xEF, 0x0F, 3, 0x800}, {0xF0, 0xF4, 0x07, 4, 0x10000}};
   const std::uint8_t lead = byteAt(bytes, start);
   const auto found = std::find_if(std::begin(LEADS), std::end(LEADS),
                                   [&](const Lead& l) { return lead >= l.first && lead <= l.last; });

@@ -12,8 +12,29 @@
 
 // The keys terminals name by escape sequences, before they become PC scan codes.
 enum class TermKey : std::uint8_t {
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Home, Up, PgUp, Left, Centre, Right, End, Down, PgDn, Ins, Del,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Home,
+  Up,
+  PgUp,
+  Left,
+  Centre,
+  Right,
+  End,
+  Down,
+  PgDn,
+  Ins,
+  Del,
   Tab,
 };
 

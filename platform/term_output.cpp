@@ -42,7 +42,8 @@ void TermOutput::invalidate() {
 }
 
 std::string TermOutput::smallNotice(int rows, int columns) {
-  return "The terminal is " + std::to_string(columns) + "x" + std::to_string(rows) + "; ORBITALIS needs 80x25.";
+  return "The terminal is " + std::to_string(columns) + "x" + std::to_string(rows) +
+         "; ORBITALIS needs 80x25.";
 }
 
 // Graphics mode draws in white, text mode in light grey; the edit mark is reverse video

@@ -50,7 +50,7 @@ class TermOutput {
   int rows_ = TEXT_ROWS, columns_ = TEXT_COLUMNS;
   int top_ = 1, left_ = 1;  // the terminal cell of the picture's row 1, column 1
   std::array<Shown, TEXT_ROWS * TEXT_COLUMNS> shown_{};
-  bool valid_ = false;       // shown_ is what the terminal shows
+  bool valid_ = false;  // shown_ is what the terminal shows
   bool noticeShown_ = false;
   // The terminal's cursor (0: not known, after a write into its last column) and style.
   int cursorRow_ = 0, cursorColumn_ = 0;

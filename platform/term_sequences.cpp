@@ -28,6 +28,7 @@ struct TermSequence {
 };
 
 // Unmodified forms; modified forms are folded onto these (modifierForm below).
+// clang-format off
 constexpr TermSequence SEQUENCES[] = {
     // xterm, VTE, kitty, konsole, tmux: cursor keys and the edit block in normal mode
     {"\x1b[A", {K::Up}}, {"\x1b[B", {K::Down}}, {"\x1b[C", {K::Right}}, {"\x1b[D", {K::Left}},
@@ -69,6 +70,7 @@ struct SuffixModifiers {
   std::uint8_t modifiers;
 };
 constexpr SuffixModifiers RXVT_SUFFIXES[] = {{'$', M::Shift}, {'^', M::Ctrl}, {'@', M::Ctrl | M::Shift}};
+// clang-format on
 
 // A sequence exactly as one of the tables lists it.
 std::optional<TermKeyPress> exactSequence(std::string_view bytes) {
@@ -143,10 +145,9 @@ std::optional<TermKeyPress> modifierForm(std::string_view bytes) {
 
 // PC scan codes that terminals can produce but the program never delivers.
 namespace PcScan {
-inline constexpr std::uint8_t AltHome = 151, AltUp = 152, AltPgUp = 153, AltLeft = 155,
-                              AltRight = 157, AltEnd = 159, AltDown = 160, AltPgDn = 161,
-                              AltIns = 162, AltDel = 163, CtrlIns = 146, CtrlDel = 147,
-                              CtrlCentre = 143, AltTab = 165;
+inline constexpr std::uint8_t AltHome = 151, AltUp = 152, AltPgUp = 153, AltLeft = 155, AltRight = 157,
+                              AltEnd = 159, AltDown = 160, AltPgDn = 161, AltIns = 162, AltDel = 163,
+                              CtrlIns = 146, CtrlDel = 147, CtrlCentre = 143, AltTab = 165;
 }
 
 constexpr Keystroke X(std::uint8_t scan) { return Keystroke::extended(scan); }
@@ -155,6 +156,7 @@ constexpr Keystroke X(std::uint8_t scan) { return Keystroke::extended(scan); }
 struct KeyCodes {
   Keystroke plain, shift, ctrl, alt;
 };
+// clang-format off
 constexpr std::array<KeyCodes, 24> KEY_CODES = {{
     {X(59), X(84), X(94), X(104)},   // F1
     {X(60), X(85), X(95), X(105)},   // F2
@@ -182,19 +184,23 @@ constexpr std::array<KeyCodes, 24> KEY_CODES = {{
     {X(Scan::Del), X(Scan::Del), X(PcScan::CtrlDel), X(PcScan::AltDel)},
     {Keystroke::character('\t'), X(Scan::ShiftTab), X(Scan::CtrlTab), X(PcScan::AltTab)},
 }};
+// clang-format on
 
 // Control bytes that are not simply their own code.
 struct ByteKey {
   std::uint8_t byte;
   Keystroke key;
 };
+// clang-format off
 constexpr ByteKey CONTROL_KEYS[] = {
     {0, X(Scan::Ctrl2)},                // Ctrl-2 and Ctrl-Space type the null character
     {127, Keystroke::character(8)},     // most terminals' Backspace; 8 is Backspace too
 };
+// clang-format on
 
 // Alt with keys that are not letters, digits, minus or equals (US layout; under Alt the
 // PC keyboard ignores Shift, so Alt-! is Alt-1).
+// clang-format off
 constexpr ByteKey ALT_KEYS[] = {
     {'\r', X(Scan::AltEnter)}, {8, X(Scan::AltBackspace)}, {127, X(Scan::AltBackspace)},
     {'\t', X(PcScan::AltTab)}, {' ', Keystroke::character(' ')},
@@ -204,6 +210,7 @@ constexpr ByteKey ALT_KEYS[] = {
     {'!', X(120)}, {'@', X(121)}, {'#', X(122)}, {'$', X(123)}, {'%', X(124)}, {'^', X(125)},
     {'&', X(126)}, {'*', X(127)}, {'(', X(128)}, {')', X(129)}, {'_', X(130)}, {'+', X(131)},
 };
+// clang-format on
 
 }  // namespace
 

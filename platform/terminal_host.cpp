@@ -27,7 +27,7 @@ struct RestoreData {
   termios saved{};
   std::array<char, 32> text{};
   std::size_t textLength = 0;
-  volatile std::sig_atomic_t active = 0;  // the terminal is in raw mode (and shows the picture)
+  volatile std::sig_atomic_t active = 0;   // the terminal is in raw mode (and shows the picture)
   volatile std::sig_atomic_t wakeFd = -1;  // the self-pipe's writing end
 };
 RestoreData restoreData;
@@ -277,8 +277,8 @@ void TerminalHost::bell(const Screen&) {
 }
 
 // A terminal's bytes are decoded; redirected bytes never are.
-KeyRead TerminalHost::nextKeystroke(bool wait) {
-  return setup_.decodeKeys ? nextDecoded(wait) : nextByte();
+KeyRead TerminalHost::nextKeystroke(KeyWait wait) {
+  return setup_.decodeKeys ? nextDecoded(wait == KeyWait::Key) : nextByte();
 }
 
 // A first empty poll returns at once; the ones after it wait IDLE_WAIT_MS in poll(), which

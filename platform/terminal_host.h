@@ -15,10 +15,10 @@
 
 // Which descriptors play which part (the rows of the host table).
 struct TerminalSetup {
-  int keysFd = 0;           // where keystrokes come from
-  bool decodeKeys = true;   // a terminal's sequences, or one byte = one keystroke
-  int pictureFd = 1;        // the terminal that shows the picture; -1 when another presenter does
-  int rawFd = 0;            // the terminal put into raw mode
+  int keysFd = 0;          // where keystrokes come from
+  bool decodeKeys = true;  // a terminal's sequences, or one byte = one keystroke
+  int pictureFd = 1;       // the terminal that shows the picture; -1 when another presenter does
+  int rawFd = 0;           // the terminal put into raw mode
 };
 
 class TerminalHost : public Presenter, public KeySource {
@@ -37,7 +37,7 @@ class TerminalHost : public Presenter, public KeySource {
   // input discarded, the signals as they were. Safe to call twice.
   void restore() override;
 
-  KeyRead nextKeystroke(bool wait) override;
+  KeyRead nextKeystroke(KeyWait wait) override;
   void discardTypeAhead() override;
   void pause(int milliseconds) override;
   bool inputIsConsole() const override { return setup_.decodeKeys; }
@@ -69,7 +69,7 @@ class TerminalHost : public Presenter, public KeySource {
   TermOutput output_;
   Screen shownScreen_;
   bool shownAny_ = false;
-  bool ended_ = false;       // restore() was called
+  bool ended_ = false;  // restore() was called
   bool inputEnded_ = false;
   int idlePolls_ = 0;
   long long decoderClockUs_ = 0;

@@ -33,7 +33,8 @@ std::string ownFolder() {
 // is started.
 int launchWindowProgram() {
   const std::string own = ownFolder();
-  const std::string folders[] = {own, own.empty() ? own : own + "/../libexec/orbitalis", ORBITALIS_LIBEXEC_DIR};
+  const std::string folders[] = {own, own.empty() ? own : own + "/../libexec/orbitalis",
+                                 ORBITALIS_LIBEXEC_DIR};
   for (const auto& folder : folders) {
     if (folder.empty()) continue;
     const std::string program = folder + "/" + WINDOW_PROGRAM;

@@ -47,7 +47,7 @@ class ScriptedWindow : public WindowHost {
  public:
   explicit ScriptedWindow(std::string_view keys) : WindowHost(Options{PICTURE_SIZE}) { pushTypedKeys(keys); }
 
-  KeyRead nextKeystroke(bool wait) override {
+  KeyRead nextKeystroke(KeyWait wait) override {
     const KeyRead read = WindowHost::nextKeystroke(wait);
     if (read.status == KeyRead::Status::None && !captured_) {
       picture_ = readFrame();
@@ -122,7 +122,8 @@ int screenshot(std::string_view script, const std::string& path) {
 
 // One line of text in the glyphs, each glyph pixel a rectangle of the given size; runs of
 // lit pixels in a row become one rectangle.
-void drawText(std::ostream& svg, std::string_view text, double left, double top, double width, double height) {
+void drawText(std::ostream& svg, std::string_view text, double left, double top, double width,
+              double height) {
   for (int line = 0; line < 8; ++line) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const std::uint8_t bits = GLYPHS[static_cast<unsigned char>(text[i])][line];
@@ -153,8 +154,8 @@ int icon(const std::string& path) {
       << "  <rect x=\"14.5\" y=\"8.5\" width=\"99\" height=\"111\" fill=\"none\" stroke=\"#ffffff\" "
          "stroke-width=\"5\"/>\n"
       << "  <g fill=\"#ffffff\">\n";
-  drawText(svg, "26", 44, 22, 2.5, 3);   // 40 x 24
-  drawText(svg, "Fe", 24, 56, 5, 6.5);   // 80 x 52
+  drawText(svg, "26", 44, 22, 2.5, 3);  // 40 x 24
+  drawText(svg, "Fe", 24, 56, 5, 6.5);  // 80 x 52
   svg << "  </g>\n</svg>\n";
   std::ofstream out(path);
   out << svg.str();

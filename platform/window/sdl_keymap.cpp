@@ -17,10 +17,9 @@ constexpr Meaning NOTHING = std::nullopt;
 
 // PC scan codes of the enhanced keyboard that carry no character and lie outside the
 // delivered table: the console consumes them without a result.
-constexpr std::uint8_t ALT_ESC = 1, CTRL_CENTRE = 143, CTRL_INS = 146, CTRL_DEL = 147,
-                       ALT_HOME = 151, ALT_UP = 152, ALT_PGUP = 153, ALT_LEFT = 155,
-                       ALT_RIGHT = 157, ALT_END = 159, ALT_DOWN = 160, ALT_PGDN = 161,
-                       ALT_INS = 162, ALT_DEL = 163, ALT_TAB = 165;
+constexpr std::uint8_t ALT_ESC = 1, CTRL_CENTRE = 143, CTRL_INS = 146, CTRL_DEL = 147, ALT_HOME = 151,
+                       ALT_UP = 152, ALT_PGUP = 153, ALT_LEFT = 155, ALT_RIGHT = 157, ALT_END = 159,
+                       ALT_DOWN = 160, ALT_PGDN = 161, ALT_INS = 162, ALT_DEL = 163, ALT_TAB = 165;
 
 // What a key gives alone, with Shift, with Ctrl and with left Alt. Like the PC keyboard,
 // Alt is looked at first, then Ctrl, then Shift.
@@ -99,6 +98,7 @@ struct TypewriterKey {
   std::uint8_t control;  // 0: none
 };
 
+// clang-format off
 constexpr std::array<TypewriterKey, 47> TYPEWRITER_KEYS = {{
     {'1', SDL_SCANCODE_1, 2, 0},          {'2', SDL_SCANCODE_2, 3, 0},
     {'3', SDL_SCANCODE_3, 4, 0},          {'4', SDL_SCANCODE_4, 5, 0},
@@ -126,11 +126,12 @@ constexpr std::array<TypewriterKey, 47> TYPEWRITER_KEYS = {{
     {'m', SDL_SCANCODE_M, 50, 13},        {',', SDL_SCANCODE_COMMA, 51, 0},
     {'.', SDL_SCANCODE_PERIOD, 52, 0},    {'/', SDL_SCANCODE_SLASH, 53, 0},
 }};
+// clang-format on
 
 // Keys that only change the others, or the lock states; alone they type nothing.
 constexpr std::array<SDL_Keycode, 12> MODIFIER_KEYS = {
-    SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL,    SDLK_LALT,          SDLK_RALT,
-    SDLK_LGUI,   SDLK_RGUI,   SDLK_MODE,  SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR,  SDLK_SCROLLLOCK,
+    SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL,    SDLK_LALT,         SDLK_RALT,
+    SDLK_LGUI,   SDLK_RGUI,   SDLK_MODE,  SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR, SDLK_SCROLLLOCK,
 };
 
 // Shift, Ctrl, Alt and the lock keys pressed alone put nothing into the queue.
@@ -263,7 +264,7 @@ std::optional<Keystroke> SdlKeyMapper::keystrokeOf(const SDL_Keysym& key) const 
   if (const KeypadKey* pad = findKeypadKey(key.scancode)) {
     const bool numLock = (mods & KMOD_NUM) != 0;
     const bool cursorKeys = ctrlHeld(mods) || altHeld(mods) || numLock == shiftHeld(mods);
-    if (!cursorKeys) return std::nullopt;  // a digit or the point, typed by text input
+    if (!cursorKeys) return std::nullopt;                   // a digit or the point, typed by text input
     if (numLock) mods &= static_cast<Uint16>(~KMOD_SHIFT);  // Shift only undid Num Lock
     return meaningFor(*findNamedKey(pad->cursorKey), mods);
   }

@@ -54,7 +54,8 @@ std::vector<std::int16_t> bellTone() {
   const int halfPeriod = BELL_RATE / BELL_HZ / 2;
   std::vector<std::int16_t> tone(static_cast<std::size_t>(samples));
   for (int i = 0; i < samples; ++i) {
-    const double ramp = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(samples - 1 - i) / fade});
+    const double ramp =
+        std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(samples - 1 - i) / fade});
     const double level = (i / halfPeriod) % 2 == 0 ? BELL_AMPLITUDE : -BELL_AMPLITUDE;
     tone[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(level * ramp));
   }
@@ -307,12 +308,12 @@ void WindowHost::waitForEvents(int milliseconds) {
 // The console polls in a tight loop; a poll that follows an empty one waits for an event,
 // up to a bound, so an idle menu costs next to nothing and a key still ends the wait at
 // once. A waiting read wakes now and then only while the audio device is open.
-KeyRead WindowHost::nextKeystroke(bool wait) {
-  if (typed_.empty() && !wait && lastPollEmpty_)
+KeyRead WindowHost::nextKeystroke(KeyWait wait) {
+  if (typed_.empty() && wait != KeyWait::Key && lastPollEmpty_)
     waitForEvents(IDLE_WAIT_MS);
   else
     handlePendingEvents();
-  while (typed_.empty() && wait) {
+  while (typed_.empty() && wait == KeyWait::Key) {
     waitForEvents(audio_ != 0 ? static_cast<int>(AUDIO_LINGER_MS) : -1);
     closeIdleAudio();
   }

@@ -56,7 +56,7 @@ class WindowHost : public Presenter, public KeySource {
   void restore() override;
 
   // Closing the window ends the program (ProgramEnd, WindowClosed) from here.
-  KeyRead nextKeystroke(bool wait) override;
+  KeyRead nextKeystroke(KeyWait wait) override;
   void discardTypeAhead() override;
   void pause(int milliseconds) override;
   bool inputIsConsole() const override { return true; }

@@ -1,14 +1,14 @@
 // Filling the catalogue through the read position: the real records, and small malformed ones.
 #include "catalogue/catalogue.h"
 
-#include "catalogue/element_records.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "catalogue/element_records.h"
 
 namespace {
 
@@ -26,6 +26,7 @@ struct ReaderCase {
   std::vector<std::string> reads;
 };
 
+// clang-format off
 const ReaderCase READER_CASES[] = {
     {"a line end separates fields as a comma does", {" a,b", "c"}, {"a", "b", "c"}},
     {"reads past the last line give the empty text", {"a", "b"}, {"a", "b", "", "", ""}},
@@ -41,6 +42,7 @@ const ReaderCase READER_CASES[] = {
     {"garbage ending in a comma at the line end leaves an empty field", {"\"q\"x,", "s"},
      {"q", "", "s"}},
 };
+// clang-format on
 
 TEST(RecordReader, ReadsTheLinesAsOneSequenceOfFields) {
   for (const ReaderCase& c : READER_CASES) {
@@ -100,8 +102,7 @@ TEST(FillCatalogue, TooFewFieldsLeaveTheRestEmpty) {
 }
 
 TEST(FillCatalogue, AQuotedFieldWithGarbageKeepsTheFollowingFieldsInPlace) {
-  const auto catalogue =
-      filledFrom({" \"one\" x,a,1,m,g,d,c,r,x,p,b,f,1+", " two,b,2,m,g,d,c,r,x,p,b,f,2+"});
+  const auto catalogue = filledFrom({" \"one\" x,a,1,m,g,d,c,r,x,p,b,f,1+", " two,b,2,m,g,d,c,r,x,p,b,f,2+"});
   EXPECT_EQ(catalogue->name[1], "one");
   EXPECT_EQ(catalogue->symbol[1], "a");
   EXPECT_EQ(catalogue->oxidationStates[1], "1+");

@@ -3,9 +3,6 @@
 // and the places of the unknown-value marker.
 #include "catalogue/element_records.h"
 
-#include "catalogue/catalogue.h"
-#include "catalogue/read_field.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,15 +14,30 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/catalogue.h"
+#include "catalogue/read_field.h"
+
 namespace {
 
 enum Column : std::size_t {
-  Name, Symbol, Number, Mass, Group, Description, Configuration, Radius, Density,
-  MeltingPoint, BoilingPoint, FusionHeat, OxidationStates, COLUMN_COUNT
+  Name,
+  Symbol,
+  Number,
+  Mass,
+  Group,
+  Description,
+  Configuration,
+  Radius,
+  Density,
+  MeltingPoint,
+  BoilingPoint,
+  FusionHeat,
+  OxidationStates,
+  COLUMN_COUNT
 };
 const char* const COLUMN_NAMES[COLUMN_COUNT] = {
-    "name", "symbol", "number", "mass", "group", "description", "configuration", "radius",
-    "density", "meltingPoint", "boilingPoint", "fusionHeat", "oxidationStates"};
+    "name",   "symbol",  "number",       "mass",         "group",      "description",    "configuration",
+    "radius", "density", "meltingPoint", "boilingPoint", "fusionHeat", "oxidationStates"};
 
 using Record = std::array<std::string, COLUMN_COUNT>;
 
@@ -63,8 +75,7 @@ std::vector<std::size_t> numbersIn(std::string_view list) {
   std::vector<std::size_t> numbers;
   const std::regex item(R"((\d+)(?: to (\d+))?(?:, |$))");
   const std::string text(list);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), item); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), item); it != std::sregex_iterator(); ++it) {
     const std::size_t first = std::stoul((*it)[1]);
     const std::size_t last = (*it)[2].matched ? std::stoul((*it)[2]) : first;
     for (std::size_t n = first; n <= last; ++n) numbers.push_back(n);
@@ -77,6 +88,7 @@ struct Labelled {
   std::string_view numbers;
 };
 
+// clang-format off
 const Labelled GROUPS[] = {
     {"IA", "1, 3, 11, 19, 37, 55, 87"},   {"IIA", "4, 12, 20, 38, 56, 88"},
     {"IIIA", "5, 13, 31, 49, 81"},        {"IVA", "6, 14, 32, 50, 82"},
@@ -87,6 +99,7 @@ const Labelled GROUPS[] = {
     {"VB", "23, 41, 73"},                 {"VIB", "24, 42, 74"},
     {"VIIB", "25, 43, 75"},               {"VIIIB", "26 to 28, 44 to 46, 76 to 78"},
 };
+// clang-format on
 
 const Labelled DESCRIPTIONS[] = {
     {"nonmetal", "1, 6 to 8, 15, 16, 34"},
@@ -183,11 +196,8 @@ struct MarkerPlaces {
 };
 
 const MarkerPlaces MARKER_PLACES[] = {
-    {Radius, "96 to 103"},
-    {Density, "85, 87, 99 to 103"},
-    {MeltingPoint, "99 to 103"},
-    {BoilingPoint, "96 to 103"},
-    {FusionHeat, "87, 94 to 103"},
+    {Radius, "96 to 103"},       {Density, "85, 87, 99 to 103"}, {MeltingPoint, "99 to 103"},
+    {BoilingPoint, "96 to 103"}, {FusionHeat, "87, 94 to 103"},
 };
 
 bool isMarkerPlace(std::size_t column, std::size_t number) {
@@ -280,8 +290,8 @@ TEST(ElementRecords, EveryValueHasTheFormAndLengthOfItsColumn) {
     for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
       const std::string& text = records()[k][form.column];
       if (isMarkerPlace(form.column, k)) continue;
-      SCOPED_TRACE(std::string(COLUMN_NAMES[form.column]) + " of line " + std::to_string(k) +
-                   ": \"" + text + "\"");
+      SCOPED_TRACE(std::string(COLUMN_NAMES[form.column]) + " of line " + std::to_string(k) + ": \"" + text +
+                   "\"");
       EXPECT_TRUE(std::regex_match(text, pattern));
       EXPECT_GE(text.size(), form.shortest);
       EXPECT_LE(text.size(), form.longest);
@@ -319,6 +329,7 @@ TEST(ElementRecords, GroupsDescriptionsAndOxidationStatesAreTheGivenOnes) {
     Column column;
     const Labelled* begin;
     const Labelled* end;
+    // clang-format off
   } givenColumns[] = {
       {Group, std::begin(GROUPS), std::end(GROUPS)},
       {Description, std::begin(DESCRIPTIONS), std::end(DESCRIPTIONS)},
@@ -353,6 +364,7 @@ TEST(ElementRecords, ConfigurationsAreOrderedAndCountTheAtomicNumber) {
   const std::map<std::string, std::size_t> cores = {{"", 0},     {"[He]", 2},  {"[Ne]", 10},
                                                     {"[Ar]", 18}, {"[Kr]", 36}, {"[Xe]", 54},
                                                     {"[Rn]", 86}};
+  // clang-format on
   const std::string letters = "spdf";
   const std::regex term(R"(([1-7])([spdf])\(([0-9]+)\))");
   for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
@@ -420,6 +432,7 @@ TEST(ElementRecords, CarriesTheStatedForms) {
     std::size_t number;
     Column column;
     std::string_view text;
+    // clang-format off
   } values[] = {
       {2, Mass, "4.00260"},        {22, Mass, "47.90"},          {17, MeltingPoint, "-101.00"},
       {7, Density, "0.0012500"},   {98, Density, "14"},          {6, FusionHeat, "105"},
@@ -428,6 +441,7 @@ TEST(ElementRecords, CarriesTheStatedForms) {
       {80, MeltingPoint, "-38.87"}, {80, BoilingPoint, "356.58"}, {80, Density, "13.546"},
       {74, MeltingPoint, "3407"},  {74, Density, "19.25"},
   };
+  // clang-format on
   for (const auto& v : values) {
     EXPECT_EQ(records()[v.number][v.column], v.text) << COLUMN_NAMES[v.column] << " of line " << v.number;
   }

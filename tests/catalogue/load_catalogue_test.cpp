@@ -1,8 +1,9 @@
 // The start sequence in its order: graphics screen, wait message, bell, then the reads.
+#include "catalogue/load_catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include "catalogue/element_records.h"
-#include "catalogue/load_catalogue.h"
 #include "console/screen_text.h"
 #include "platform/headless_host.h"
 
@@ -11,7 +12,8 @@ namespace {
 // Notes, at the bell, how far the records had been read.
 class BellWatch : public HeadlessHost {
  public:
-  BellWatch(const RecordReader& reader, const ElementCatalogue& catalogue) : reader_(reader), catalogue_(catalogue) {}
+  BellWatch(const RecordReader& reader, const ElementCatalogue& catalogue)
+      : reader_(reader), catalogue_(catalogue) {}
   void bell(const Screen& now) override {
     HeadlessHost::bell(now);
     readAtBell = reader_.lineIndex() != 0 || reader_.offset() != 0 || !catalogue_.name[1].empty();

@@ -11,9 +11,12 @@
 // How a failed expectation names a field end.
 static std::ostream& operator<<(std::ostream& out, FieldEnd end) {
   switch (end) {
-    case FieldEnd::Comma: return out << "Comma";
-    case FieldEnd::LineEnd: return out << "LineEnd";
-    case FieldEnd::Unexpected: return out << "Unexpected";
+    case FieldEnd::Comma:
+      return out << "Comma";
+    case FieldEnd::LineEnd:
+      return out << "LineEnd";
+    case FieldEnd::Unexpected:
+      return out << "Unexpected";
   }
   return out;
 }
@@ -31,7 +34,9 @@ const FieldCase FIELD_CASES[] = {
     {"plain field to the line end", "iron", 0, {"iron", 4, FieldEnd::LineEnd}},
     {"plain field ended by a comma", "fe,26", 0, {"fe", 3, FieldEnd::Comma}},
     {"second field, read from past the comma", "fe,26", 3, {"26", 5, FieldEnd::LineEnd}},
-    {"blanks of all three kinds around a plain field, inner blank kept", " \t\n noble gas  ,x", 0,
+    {"blanks of all three kinds around a plain field, inner blank kept",
+     " \t\n noble gas  ,x",
+     0,
      {"noble gas", 16, FieldEnd::Comma}},
     {"trailing spaces dropped at the line end", "iron   ", 0, {"iron", 7, FieldEnd::LineEnd}},
     {"two commas in a row give the empty text", "a,,b", 2, {"", 3, FieldEnd::Comma}},
@@ -43,23 +48,31 @@ const FieldCase FIELD_CASES[] = {
     {"blanks only before a comma", "  \t,x", 0, {"", 4, FieldEnd::Comma}},
     {"empty line", "", 0, {"", 0, FieldEnd::LineEnd}},
     {"a position past the end reads as the end", "ab", 7, {"", 2, FieldEnd::LineEnd}},
-    {"a quote inside a plain field is an ordinary character", "a\"b\",c", 0,
-     {"a\"b\"", 5, FieldEnd::Comma}},
-    {"bytes above 127 are ordinary characters", "\xC4\xC4\xC4\xC4,1+", 0,
+    {"a quote inside a plain field is an ordinary character", "a\"b\",c", 0, {"a\"b\"", 5, FieldEnd::Comma}},
+    {"bytes above 127 are ordinary characters",
+     "\xC4\xC4\xC4\xC4,1+",
+     0,
      {"\xC4\xC4\xC4\xC4", 5, FieldEnd::Comma}},
-    {"quoted field keeps commas and blanks inside, blanks after it skipped", "\" a, b \" \t,c", 0,
+    {"quoted field keeps commas and blanks inside, blanks after it skipped",
+     "\" a, b \" \t,c",
+     0,
      {" a, b ", 11, FieldEnd::Comma}},
-    {"quoted field at the line end, blanks after it skipped", "  \"he\" \t", 0,
-     {"he", 8, FieldEnd::LineEnd}},
+    {"quoted field at the line end, blanks after it skipped", "  \"he\" \t", 0, {"he", 8, FieldEnd::LineEnd}},
     {"empty quoted field", "\"\",x", 0, {"", 3, FieldEnd::Comma}},
     {"quoted field read after a comma", "x, \"y\"", 2, {"y", 6, FieldEnd::LineEnd}},
-    {"quote without closing quote takes the rest, trailing blanks kept", "\"ab, c  ", 0,
+    {"quote without closing quote takes the rest, trailing blanks kept",
+     "\"ab, c  ",
+     0,
      {"ab, c  ", 8, FieldEnd::LineEnd}},
     {"a lone quote is the empty text", "\"", 0, {"", 1, FieldEnd::LineEnd}},
-    {"garbage after a closing quote, dropped up to the next comma", "\"ab\"x y,c", 0,
+    {"garbage after a closing quote, dropped up to the next comma",
+     "\"ab\"x y,c",
+     0,
      {"ab", 8, FieldEnd::Unexpected}},
     {"garbage after a closing quote and blanks", "\"ab\" \tx", 0, {"ab", 7, FieldEnd::Unexpected}},
-    {"a second quoted field right after the first is garbage", "\"a\"\"b\"", 0,
+    {"a second quoted field right after the first is garbage",
+     "\"a\"\"b\"",
+     0,
      {"a", 6, FieldEnd::Unexpected}},
     {"garbage ending in a comma at the line end", "\"ab\"x,", 0, {"ab", 6, FieldEnd::Unexpected}},
 };

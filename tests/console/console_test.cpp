@@ -1,9 +1,12 @@
 // Key polling and the fatal-error stop of the console, on the headless host.
+#include "console/console.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
-#include "console/console.h"
 #include "console/screen_text.h"
 #include "platform/headless_host.h"
 
@@ -51,6 +54,35 @@ TEST(PollKey, PresentsTheScreenBeforeEveryRead) {
   EXPECT_EQ(screenTextRows(host.frames.back().screen)[0], "x");
 }
 
+// The host may sleep only when nothing can have changed: the poll before found nothing
+// and the screen is the one it saw. A key, a change of the screen or an edited line in
+// between makes the next poll look without waiting.
+TEST(PollKey, LetsTheHostSleepOnlyWhenNothingCanHaveChanged) {
+  HeadlessHost host;
+  host.idle(3).type("a").idle(2).idle(2).type("b\r").idle(1);
+  Console console(host, host);
+  const auto hints = [&] {
+    std::vector<KeyWait> got = host.waits;
+    host.waits.clear();
+    return got;
+  };
+  using W = KeyWait;
+  for (int i = 0; i < 4; ++i) console.pollKey();  // three empty polls, then "a"
+  EXPECT_EQ(hints(), (std::vector<W>{W::No, W::Idle, W::Idle, W::Idle}));
+  console.pollKey();  // empty after a key: looks at once
+  console.writeText("x");
+  console.pollKey();  // the screen changed since the empty poll
+  console.pollKey();
+  console.pollKey();
+  EXPECT_EQ(hints(), (std::vector<W>{W::No, W::No, W::Idle, W::Idle}));
+  EXPECT_EQ(console.inputLine(""), "b");  // an edited line reads its keys waiting
+  console.pollKey();
+  const std::vector<W> afterLine = hints();
+  ASSERT_FALSE(afterLine.empty());
+  EXPECT_EQ(afterLine.back(), W::No);
+  EXPECT_EQ(std::count(afterLine.begin(), afterLine.end(), W::Idle), 0);
+}
+
 struct FatalCase {
   const char* name;
   std::function<void(Console&)> call;
@@ -70,7 +102,11 @@ TEST(FatalError, RangeErrorsStopWithIllegalFunctionCall) {
          c.drawLine(0, 0, 1, 1);
        },
        true, "Illegal function call in drawLine"},
-      {"no graphics", [](Console& c) { c.setMode(ScreenMode::TextMode); c.setMode(ScreenMode::GraphicsMode); },
+      {"no graphics",
+       [](Console& c) {
+         c.setMode(ScreenMode::TextMode);
+         c.setMode(ScreenMode::GraphicsMode);
+       },
        false, "Illegal function call in setMode"},
   };
   for (const auto& c : cases) {

@@ -85,6 +85,7 @@ TEST(Glyphs, BlockElementsFillTheirPartOfTheCell) {
     int code;
     Glyph rows;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {219, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},  // full block
       {220, {0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}},  // lower half
@@ -92,6 +93,7 @@ TEST(Glyphs, BlockElementsFillTheirPartOfTheCell) {
       {222, {0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F}},  // right half
       {223, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}},  // upper half
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(GLYPHS[c.code], c.rows) << "code " << c.code << picture(GLYPHS[c.code]);
 }
@@ -103,6 +105,7 @@ TEST(Glyphs, BoxDrawingCharactersReachTheEdgesTheyJoin) {
     int code;
     Edges joins;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {179, {o, o, U, D}},  // │
       {180, {L, o, U, D}},  // ┤
@@ -145,6 +148,7 @@ TEST(Glyphs, BoxDrawingCharactersReachTheEdgesTheyJoin) {
       {217, {L, o, U, o}},  // ┘
       {218, {o, R, o, D}},  // ┌
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(edges(GLYPHS[c.code]), c.joins) << "code " << c.code << picture(GLYPHS[c.code]);
 }

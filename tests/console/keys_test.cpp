@@ -1,16 +1,20 @@
 // Key texts of keystrokes, the extended-key table and textEquals.
+#include "console/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "console/keys.h"
 
 namespace {
 
 std::string two(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 TEST(KeyText, CharactersAreOneByteExtendedKeysTwoBytes) {
-  struct Case { Keystroke key; std::string text; };
+  struct Case {
+    Keystroke key;
+    std::string text;
+  };
+  // clang-format off
   const Case cases[] = {
       {Keystroke::character('n'), "n"},
       {Keystroke::character(3), "\x03"},       // Ctrl-C is an ordinary key here
@@ -30,6 +34,7 @@ TEST(KeyText, CharactersAreOneByteExtendedKeysTwoBytes) {
       {Keystroke::extended(Scan::Centre), ""},
       {Keystroke::ctrlBreak(), ""},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(keyText(c.key), c.text) << int(c.key.code);
 }
 

@@ -72,23 +72,26 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"Right in the middle", typed("abc") + HOME + RIGHT + typed("X"), "aXc", 2},
         EditCase{"Right at the end types a blank", typed("ab") + RIGHT + RIGHT, "ab  ", 4},
         EditCase{"Ctrl-\\ is Right", typed("ab") + HOME + ctrl('\\'), "ab", 1},
-        EditCase{"Right on an empty line", RIGHT, " ", 1},
-        EditCase{"Home", typed("abc") + HOME, "abc", 0},
+        EditCase{"Right on an empty line", RIGHT, " ", 1}, EditCase{"Home", typed("abc") + HOME, "abc", 0},
         EditCase{"Ctrl-K is Home", typed("abc") + ctrl('K'), "abc", 0},
         EditCase{"End", typed("abc") + HOME + RIGHT + END, "abc", 3},
         EditCase{"Ctrl-N is End", typed("abc") + HOME + ctrl('N'), "abc", 3},
         EditCase{"word left from the end", typed("foo bar") + key(Scan::CtrlLeft), "foo bar", 4},
         EditCase{"word left twice", typed("foo bar") + key(Scan::CtrlLeft) + ctrl('B'), "foo bar", 0},
-        EditCase{"word left from inside a word", typed("hello world") + LEFT + LEFT + ctrl('B'), "hello world", 6},
+        EditCase{"word left from inside a word", typed("hello world") + LEFT + LEFT + ctrl('B'),
+                 "hello world", 6},
         EditCase{"word left over punctuation", typed("ab,  cd") + LEFT + LEFT + ctrl('B'), "ab,  cd", 0},
         EditCase{"word left at index 0", typed("ab") + HOME + ctrl('B'), "ab", 0},
         EditCase{"word left over separators only", typed("  ,") + ctrl('B'), "  ,", 0},
         EditCase{"word right from the start", typed("foo bar") + HOME + key(Scan::CtrlRight), "foo bar", 4},
-        EditCase{"word right from inside a word", typed("foo, bar") + HOME + RIGHT + ctrl('F'), "foo, bar", 5},
-        EditCase{"word right off the last word", typed("foo bar") + HOME + ctrl('F') + ctrl('F'), "foo bar", 7},
+        EditCase{"word right from inside a word", typed("foo, bar") + HOME + RIGHT + ctrl('F'), "foo, bar",
+                 5},
+        EditCase{"word right off the last word", typed("foo bar") + HOME + ctrl('F') + ctrl('F'), "foo bar",
+                 7},
         EditCase{"word right from a separator", typed("a-b") + HOME + RIGHT + ctrl('F'), "a-b", 2},
         EditCase{"digits are word characters", typed("x1 2y") + HOME + ctrl('F'), "x1 2y", 3},
-        EditCase{"Ctrl-End in the middle", typed("abcdef") + HOME + RIGHT + RIGHT + key(Scan::CtrlEnd), "ab", 2},
+        EditCase{"Ctrl-End in the middle", typed("abcdef") + HOME + RIGHT + RIGHT + key(Scan::CtrlEnd), "ab",
+                 2},
         EditCase{"Ctrl-E at the start", typed("abc") + HOME + ctrl('E'), "", 0},
         EditCase{"Ctrl-E at the end", typed("abc") + ctrl('E'), "abc", 3},
         EditCase{"Esc clears from anywhere", typed("abc") + LEFT + code(27), "", 0},
@@ -97,14 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"Tab from index 0", TAB, std::string(8, ' '), 8},
         EditCase{"Tab to the next multiple of 8", typed("abc") + TAB + typed("d"), "abc     d", 9},
         EditCase{"Tab from a multiple of 8", typed("abcdefgh") + TAB, "abcdefgh        ", 16},
-        EditCase{"Tab overwrites in overwrite mode", typed("abcdefghij") + HOME + RIGHT + TAB, "a       ij", 8},
+        EditCase{"Tab overwrites in overwrite mode", typed("abcdefghij") + HOME + RIGHT + TAB, "a       ij",
+                 8},
         EditCase{"Tab inserts in insert mode", typed("ab") + HOME + INS + TAB, "        ab", 8},
         EditCase{"Ctrl-J changes nothing", typed("ab") + LEFT + ctrl('J'), "ab", 1},
         EditCase{"Ctrl-T changes nothing", typed("ab") + LEFT + ctrl('T'), "ab", 1},
         EditCase{"F1 does nothing", typed("ab") + key(Scan::F1) + key(Scan::F12), "ab", 2},
         EditCase{"extended keys outside the table do nothing",
                  typed("ab") + key(Scan::CtrlUp) + key(Scan::AltEnter) + key(Scan::CtrlTab), "ab", 2},
-        EditCase{"control characters are entered", code(1) + code(4) + code(15) + code(26), "\x01\x04\x0f\x1a", 4},
+        EditCase{"control characters are entered", code(1) + code(4) + code(15) + code(26),
+                 "\x01\x04\x0f\x1a", 4},
         EditCase{"codes above 127 are entered", code(128) + code(255), "\x80\xff", 2}),
     [](const testing::TestParamInfo<EditCase>& p) { return std::to_string(p.index); });
 
@@ -116,6 +121,7 @@ TEST(LineEditorInsertMode, EndsOnlyOnTheListedKeys) {
     Keys keys;
     bool ends;
   };
+  // clang-format off
   const std::vector<ModeCase> cases = {
       {"Enter", code(13), true},       {"Left", LEFT, true},
       {"Ctrl-]", ctrl(']'), true},     {"Right", RIGHT, true},
@@ -133,6 +139,7 @@ TEST(LineEditorInsertMode, EndsOnlyOnTheListedKeys) {
       {"a letter", typed("x"), false}, {"Ins", INS, true},
       {"Ctrl-R", ctrl('R'), true},     {"Ctrl-R twice", ctrl('R') + ctrl('R'), false},
   };
+  // clang-format on
   for (const ModeCase& c : cases) {
     const Edited r = edit(typed("abcd") + LEFT + LEFT + INS + c.keys);
     EXPECT_EQ(r.insert, !c.ends) << c.what;
@@ -199,6 +206,7 @@ TEST(LineEditorOutcome, ReportsTheFirstChangedIndex) {
     Keys keys;
     EditOutcome last;
   };
+  // clang-format off
   const std::vector<OutcomeCase> cases = {
       {"typing at the end", typed("abc"), {2, false, false, false}},
       {"overwriting", typed("abc") + HOME + RIGHT + typed("x"), {1, false, false, false}},
@@ -221,6 +229,7 @@ TEST(LineEditorOutcome, ReportsTheFirstChangedIndex) {
       {"Ctrl-C", typed("ab") + code(3), {std::nullopt, false, false, true}},
       {"Ctrl-Break", typed("ab") + Keys{Keystroke::ctrlBreak()}, {std::nullopt, false, false, true}},
   };
+  // clang-format on
   for (const OutcomeCase& c : cases) EXPECT_EQ(edit(c.keys).last, c.last) << c.what;
 }
 

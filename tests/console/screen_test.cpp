@@ -1,11 +1,12 @@
 // The screen rules: modes, clearing, cursor, character and text writing, line ends,
 // scrolling and lines, compared on the Screen value directly.
+#include "console/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/glyphs.h"
-#include "console/screen.h"
 #include "console/screen_text.h"
 
 namespace {
@@ -56,8 +57,11 @@ TEST(ScreenClear, RemovesTextLinesAndRowTwentyFive) {
 }
 
 TEST(ScreenCursor, RangeIsRowsOneToTwentyFiveColumnsOneToEighty) {
-  struct Case { int row, column; bool ok; };
-  const Case cases[] = {{25, 1, true}, {1, 80, true}, {26, 1, false}, {0, 5, false},
+  struct Case {
+    int row, column;
+    bool ok;
+  };
+  const Case cases[] = {{25, 1, true}, {1, 80, true},  {26, 1, false}, {0, 5, false},
                         {5, 0, false}, {5, 81, false}, {-1, -1, false}};
   for (const auto& c : cases) {
     Screen s = graphicsScreen();
@@ -80,6 +84,7 @@ struct WriteCase {
 
 TEST(ScreenWriting, FitCheckWrapAndLineEnds) {
   const std::string hundred = std::string(80, 'x') + std::string(20, 'y');
+  // clang-format off
   const WriteCase cases[] = {
       {"wait message", 1, 1, "Accesing data...please wait.", true, "", {{1, "Accesing data...please wait."}}, {2, 1}},
       {"three at 78 then one wraps", 5, 78, "abc", false, "d",
@@ -92,11 +97,15 @@ TEST(ScreenWriting, FitCheckWrapAndLineEnds) {
       {"write leaves wrap pending at 81", 3, 71, "0123456789", false, "", {{3, std::string(70, ' ') + "0123456789"}}, {3, 81}},
       {"line on row 23 does not scroll", 23, 1, "row23", true, "", {{23, "row23"}, {24, ""}}, {24, 1}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Screen s = graphicsScreen();
     ASSERT_TRUE(s.moveCursor(c.row, c.column));
-    if (c.firstIsLine) s.writeLine(c.first); else s.writeText(c.first);
+    if (c.firstIsLine)
+      s.writeLine(c.first);
+    else
+      s.writeText(c.first);
     if (!c.second.empty()) s.writeText(c.second);
     for (const auto& [r, text] : c.rows) EXPECT_EQ(row(s, r), text) << "row " << r;
     EXPECT_EQ(s.cursor(), c.end);
@@ -168,6 +177,7 @@ struct LineCase {
 };
 
 TEST(ScreenLines, PixelsOfHorizontalVerticalSlopingAndClippedLines) {
+  // clang-format off
   const LineCase cases[] = {
       {"menu top", 100, 0, 500, 0, 401, {{100, 0}, {500, 0}}},
       {"reversed bottom", 500, 150, 100, 150, 401, {{100, 150}, {500, 150}}},
@@ -181,6 +191,7 @@ TEST(ScreenLines, PixelsOfHorizontalVerticalSlopingAndClippedLines) {
       {"wholly off screen", 700, 0, 900, 100, 0, {}},
       {"far away end points", -2000000000, 100, 2000000000, 100, 640, {{320, 100}}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Screen s = graphicsScreen();
@@ -242,7 +253,12 @@ TEST(ScreenText, CellsThatLinesCrossAreDrawnByConnection) {
   s.drawLine(100, 150, 100, 0);
   s.drawLine(100, 25, 500, 25);
   const auto rows = screenTextRows(s);
-  EXPECT_EQ(rows[0], std::string(12, ' ') + "┌" + [] { std::string t; for (int i = 0; i < 49; ++i) t += "─"; return t; }() + "┐");
+  EXPECT_EQ(
+      rows[0], std::string(12, ' ') + "┌" + [] {
+        std::string t;
+        for (int i = 0; i < 49; ++i) t += "─";
+        return t;
+      }() + "┐");
   EXPECT_EQ(rows[3].substr(12, 3), "├");
   EXPECT_EQ(rows[18].substr(12, 3), "└");
   EXPECT_EQ(rows[1], std::string(12, ' ') + "│" + std::string(49, ' ') + "│");

@@ -46,7 +46,9 @@ TEST(StreamEndToEnd, EndOfInputWhileTypingIsTheFatalError) {
 }
 
 TEST(StreamEndToEnd, CtrlCWhileTypingBreaks) {
-  const ProcessResult r = runProgram({BINARY}, "a2\x03" "a26\r");
+  const ProcessResult r = runProgram({BINARY},
+                                     "a2\x03"
+                                     "a26\r");
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.status, 0);
   const auto snapshots = snapshotsOf(r.out);
@@ -84,7 +86,9 @@ TEST(StreamEndToEnd, ClosedStandardDescriptorsAreHarmless) {
 
 TEST(StreamEndToEnd, AReaderThatGoesAwayEndsTheProgramQuietly) {
   const ProcessResult r = runProgram(
-      {"/bin/bash", "-c", "yes a26 | tr '\\n' '\\r' | " + BINARY + " | head -c 100 >/dev/null; echo ${PIPESTATUS[2]}"}, "");
+      {"/bin/bash", "-c",
+       "yes a26 | tr '\\n' '\\r' | " + BINARY + " | head -c 100 >/dev/null; echo ${PIPESTATUS[2]}"},
+      "");
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.out, "0\n");
   EXPECT_EQ(r.err, "");

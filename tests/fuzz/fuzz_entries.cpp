@@ -106,7 +106,7 @@ class CheckingHost : public Presenter, public KeySource {
   bool outputIsConsole() const override { return outputConsole_; }
   void restore() override {}
 
-  KeyRead nextKeystroke(bool) override {
+  KeyRead nextKeystroke(KeyWait) override {
     if (next_ == keys_.size()) {
       readPastEnd = true;
       return KeyRead::endOfInput();

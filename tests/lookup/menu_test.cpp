@@ -27,7 +27,8 @@ TEST(MainMenu, TextsAndLinesStandWhereTheyBelong) {
   EXPECT_TRUE(matchesGolden(menu, "lookup/golden/menu.txt"));
   // the frame and the two rules, pixel by pixel at their corners and ends
   const Raster& r = menu.raster();
-  for (auto [x, y] : {std::pair{100, 0}, {500, 0}, {500, 150}, {100, 150}, {300, 25}, {300, 125}, {100, 75}, {500, 75}})
+  for (auto [x, y] :
+       {std::pair{100, 0}, {500, 0}, {500, 150}, {100, 150}, {300, 25}, {300, 125}, {100, 75}, {500, 75}})
     EXPECT_TRUE(r.pixel(x, y)) << x << "," << y;
   for (auto [x, y] : {std::pair{99, 0}, {501, 0}, {100, 151}, {300, 24}, {300, 126}})
     EXPECT_FALSE(r.pixel(x, y)) << x << "," << y;

@@ -26,7 +26,12 @@ Screen sheetOf(const std::string& number) {
 }
 
 TEST(ReportSheet, CellValuesArePlacedByTheirLength) {
-  struct Case { const char* number; int row, column; const char* text; };
+  struct Case {
+    const char* number;
+    int row, column;
+    const char* text;
+  };
+  // clang-format off
   const Case cases[] = {
       // atomic number: one digit at 41, two or three at 40
       {"1", 4, 41, "1"}, {"26", 4, 40, "26"}, {"103", 4, 40, "103"},
@@ -38,6 +43,7 @@ TEST(ReportSheet, CellValuesArePlacedByTheirLength) {
       // group above the cell: 4 or 5 letters at 39, 2 or 3 at 40
       {"1", 2, 40, "IA"}, {"4", 2, 40, "IIA"}, {"103", 2, 39, "IIIB"}, {"2", 2, 39, "VIIIA"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_TRUE(standsAt(sheetOf(c.number), c.row, c.column, c.text)) << c.number;
 }
 
@@ -69,7 +75,7 @@ TEST(ReportSheet, CellFrameIsDrawnPixelForPixel) {
 TEST(ReportSheet, UnknownValueStandsBetweenLabelAndUnit) {
   const Screen s = sheetOf("85");
   EXPECT_TRUE(standsAt(s, 13, 45, "Density:"));
-  EXPECT_EQ(screenTextRows(s)[12].substr(44), "Density: ──── g/cm^3") ;
+  EXPECT_EQ(screenTextRows(s)[12].substr(44), "Density: ──── g/cm^3");
 }
 
 TEST(ReportSheet, AnyKeyReturnsToTheSameMenu) {

@@ -22,7 +22,11 @@ std::string resultOf(const std::string& keys) {
 }
 
 TEST(Search, FindsFoldsAndMisses) {
-  struct Case { const char* keys; std::string result; };
+  struct Case {
+    const char* keys;
+    std::string result;
+  };
+  // clang-format off
   const Case cases[] = {
       {"nhydrogen\r", "hydrogen"},
       {"NHydrogen\r", "hydrogen"},
@@ -50,6 +54,7 @@ TEST(Search, FindsFoldsAndMisses) {
       {"siron\r", NOT_FOUND},
       {"s\" fe\"\r", NOT_FOUND},     // quoted blanks are kept
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(resultOf(c.keys), c.result) << c.keys;
 }
 

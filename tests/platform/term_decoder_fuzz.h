@@ -53,6 +53,7 @@ inline const char* fuzzTermDecoder(const std::uint8_t* data, std::size_t size) {
   whole.feed('Q');
   wholeKeys.clear();
   drainInto(whole, wholeKeys);
-  if (wholeKeys.size() != 1 || wholeKeys[0] != Keystroke::character('Q')) return "no recovery after the timeout";
+  if (wholeKeys.size() != 1 || wholeKeys[0] != Keystroke::character('Q'))
+    return "no recovery after the timeout";
   return nullptr;
 }

@@ -1,12 +1,13 @@
 // The terminal key decoder as a table: bytes of each terminal family to keystrokes, every
 // case also fed one byte at a time; the Esc timeout by elapsed(); garbage and UTF-8.
+#include "platform/term_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "platform/term_decoder.h"
 #include "tests/platform/term_decoder_fuzz.h"
 
 using namespace std::string_literals;
@@ -20,7 +21,9 @@ std::string describe(const std::vector<Keystroke>& keys) {
   std::string text;
   for (const auto& k : keys) {
     if (!text.empty()) text += ' ';
-    text += (k.kind == Keystroke::Kind::Character ? "c" : k.kind == Keystroke::Kind::Extended ? "x" : "break");
+    text += (k.kind == Keystroke::Kind::Character  ? "c"
+             : k.kind == Keystroke::Kind::Extended ? "x"
+                                                   : "break");
     text += std::to_string(k.code);
   }
   return text;
@@ -39,6 +42,7 @@ struct DecodeCase {
 };
 
 // Complete input: after the last byte nothing may be held back waiting for more.
+// clang-format off
 const std::vector<DecodeCase> DECODE_CASES = {
     // printable characters and control codes, as every terminal sends them
     {"any", "Fe~ ", {C('F'), C('e'), C('~'), C(' ')}},
@@ -115,6 +119,7 @@ const std::vector<DecodeCase> DECODE_CASES = {
     {"utf-8", "\xff\x80\xc3(\xe0\x80\x80\xed\xa0\x80z", {C('('), C('z')}},  // invalid forms dropped
     {"utf-8", "\x1b\xc3\xa9z", {C('z')}},                    // Alt with a non-ASCII character
 };
+// clang-format on
 
 TEST(TermDecoder, DecodesEachTerminalsBytesWholeAndSplit) {
   for (const auto& c : DECODE_CASES) {
@@ -231,14 +236,17 @@ TEST(TermDecoder, ABurstOfThousandsOfKeysKeepsEveryKeyInOrder) {
 // The fuzz entry as a bounded, seeded loop: random bytes biased towards the sequence bytes.
 TEST(TermDecoder, FuzzedInputKeepsItsInvariants) {
   std::mt19937 random(20240601);
-  const std::string alphabet = "\x1b\x1b\x1b[[O;;0123456789~$^@ABCDHFPQRSZabcd\x7f\x08\r\x00\x80\xc3\xa9\xe2\x96\xff"
-                               "xyz!,"s;
+  const std::string alphabet =
+      "\x1b\x1b\x1b[[O;;0123456789~$^@ABCDHFPQRSZabcd\x7f\x08\r\x00\x80\xc3\xa9\xe2\x96\xff"
+      "xyz!,"s;
   for (int round = 0; round < 3000; ++round) {
     std::vector<std::uint8_t> data(random() % 48);
     for (auto& b : data)
-      b = random() % 4 == 0 ? static_cast<std::uint8_t>(random()) : static_cast<std::uint8_t>(alphabet[random() % alphabet.size()]);
+      b = random() % 4 == 0 ? static_cast<std::uint8_t>(random())
+                            : static_cast<std::uint8_t>(alphabet[random() % alphabet.size()]);
     const char* broken = fuzzTermDecoder(data.data(), data.size());
-    ASSERT_TRUE(broken == nullptr) << broken << " for " << testing::PrintToString(std::string(data.begin(), data.end()));
+    ASSERT_TRUE(broken == nullptr) << broken << " for "
+                                   << testing::PrintToString(std::string(data.begin(), data.end()));
   }
 }
 

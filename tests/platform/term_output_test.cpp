@@ -1,12 +1,13 @@
 // The terminal output as a table: a Screen in, the bytes out, read back by a model terminal
 // that accepts nothing but the host's own sequences.
+#include "platform/term_output.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/term_output.h"
 #include "tests/platform/terminal_model.h"
 
 namespace {
@@ -32,7 +33,8 @@ TEST(TermOutput, TheFirstFrameWritesEveryCellWithExplicitColours) {
     int rows, columns;
     Cursor pictureOrigin;
   };
-  for (const Size size : {Size{25, 80, {1, 1}}, Size{30, 100, {3, 11}}, Size{26, 81, {1, 1}}, Size{60, 200, {18, 61}}}) {
+  for (const Size size :
+       {Size{25, 80, {1, 1}}, Size{30, 100, {3, 11}}, Size{26, 81, {1, 1}}, Size{60, 200, {18, 61}}}) {
     SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
     TermOutput output(size.rows, size.columns);
     TerminalModel model = startedModel(size.rows, size.columns);
@@ -57,17 +59,22 @@ struct ChangeCase {
 const std::vector<ChangeCase> CHANGE_CASES = {
     {"nothing", [](Screen&) {}, ""},
     {"two characters", [](Screen& s) { s.moveCursor(3, 5), s.writeText("Fe"); }, "\x1b[3;5HFe"},
-    {"a gap on the row is skipped forward",
-     [](Screen& s) { s.moveCursor(3, 5), s.writeText("A   B"); }, "\x1b[3;5HA\x1b[3CB"},
-    {"the next cell after a one-cell gap", [](Screen& s) { s.moveCursor(7, 1), s.writeText("a b"); }, "\x1b[7;1Ha\x1b[Cb"},
+    {"a gap on the row is skipped forward", [](Screen& s) { s.moveCursor(3, 5), s.writeText("A   B"); },
+     "\x1b[3;5HA\x1b[3CB"},
+    {"the next cell after a one-cell gap", [](Screen& s) { s.moveCursor(7, 1), s.writeText("a b"); },
+     "\x1b[7;1Ha\x1b[Cb"},
     {"the same character written again", [](Screen& s) { s.moveCursor(2, 1), s.writeText("Hg"); }, ""},
-    {"rows apart", [](Screen& s) { s.moveCursor(1, 1), s.writeText("x"), s.moveCursor(25, 80), s.writeText("y"); },
+    {"rows apart",
+     [](Screen& s) { s.moveCursor(1, 1), s.writeText("x"), s.moveCursor(25, 80), s.writeText("y"); },
      "\x1b[Hx\x1b[25;80Hy"},
-    {"a box character by its code", [](Screen& s) { s.moveCursor(4, 4), s.writeChar(196); }, "\x1b[4;4H\xe2\x94\x80"},
-    {"a blanked cell is written as a blank", [](Screen& s) { s.moveCursor(2, 2), s.writeText(" "); }, "\x1b[2;2H "},
+    {"a box character by its code", [](Screen& s) { s.moveCursor(4, 4), s.writeChar(196); },
+     "\x1b[4;4H\xe2\x94\x80"},
+    {"a blanked cell is written as a blank", [](Screen& s) { s.moveCursor(2, 2), s.writeText(" "); },
+     "\x1b[2;2H "},
     {"overwrite mark", [](Screen& s) { s.moveCursor(5, 10), s.setMark(EditMark::Overwrite); },
      "\x1b[5;10H\x1b[0;37;40;7m "},
-    {"insert mark", [](Screen& s) { s.moveCursor(2, 2), s.setMark(EditMark::Insert); }, "\x1b[2;2H\x1b[0;37;40;4mg"},
+    {"insert mark", [](Screen& s) { s.moveCursor(2, 2), s.setMark(EditMark::Insert); },
+     "\x1b[2;2H\x1b[0;37;40;4mg"},
 };
 
 TEST(TermOutput, WritesOnlyTheCellsThatChanged) {
@@ -112,8 +119,9 @@ TEST(TermOutput, TheMarkMovesAndLeavesOnlyTheCellsItTouched) {
 TEST(TermOutput, FramesAreDrawnByTheirConnections) {
   Screen screen;
   screen.setMode(ScreenMode::GraphicsMode);
-  for (auto [x1, y1, x2, y2] : {std::array{100, 0, 500, 0}, std::array{500, 0, 500, 150}, std::array{500, 150, 100, 150},
-                                std::array{100, 150, 100, 0}, std::array{100, 25, 500, 25}})
+  for (auto [x1, y1, x2, y2] :
+       {std::array{100, 0, 500, 0}, std::array{500, 0, 500, 150}, std::array{500, 150, 100, 150},
+        std::array{100, 150, 100, 0}, std::array{100, 25, 500, 25}})
     screen.drawLine(x1, y1, x2, y2);
   TermOutput output;
   TerminalModel model = startedModel(25, 80);
@@ -121,7 +129,11 @@ TEST(TermOutput, FramesAreDrawnByTheirConnections) {
   EXPECT_EQ(model.faults, std::vector<std::string>{});
   EXPECT_EQ(model.row(1).substr(0, 12), std::string(12, ' '));
   EXPECT_EQ(model.text(1, 13, 1), "┌");
-  EXPECT_EQ(model.text(1, 14, 49), [] { std::string s; for (int i = 0; i < 49; ++i) s += "─"; return s; }());
+  EXPECT_EQ(model.text(1, 14, 49), [] {
+    std::string s;
+    for (int i = 0; i < 49; ++i) s += "─";
+    return s;
+  }());
   EXPECT_EQ(model.text(1, 63, 1), "┐");
   EXPECT_EQ(model.text(4, 13, 1), "├");
   EXPECT_EQ(model.text(4, 63, 1), "┤");
@@ -140,7 +152,8 @@ TEST(TermOutput, FramesAreDrawnByTheirConnections) {
 TEST(TermOutput, ControlCodesInCellsShowAsTheirPictures) {
   Screen screen;
   screen.moveCursor(1, 1);
-  for (int code : {0, 1, 3, 7, 8, 9, 10, 13, 27, 127, 155, 255}) screen.writeChar(static_cast<std::uint8_t>(code));
+  for (int code : {0, 1, 3, 7, 8, 9, 10, 13, 27, 127, 155, 255})
+    screen.writeChar(static_cast<std::uint8_t>(code));
   TermOutput output;
   TerminalModel model = startedModel(25, 80);
   const std::string bytes = output.frame(screen);
@@ -165,7 +178,8 @@ TEST(TermOutput, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
   model.feed(output.frame(screen));
   EXPECT_EQ(model.faults, std::vector<std::string>{});
   EXPECT_EQ(model.unwrittenCells(), 0);
-  EXPECT_NE(model.row(10).find("The terminal is 60x20; ORBITALIS needs 80x25."), std::string::npos) << model.row(10);
+  EXPECT_NE(model.row(10).find("The terminal is 60x20; ORBITALIS needs 80x25."), std::string::npos)
+      << model.row(10);
   EXPECT_FALSE(model.contains("Fe"));
   screen.writeText("Cu");
   EXPECT_EQ(output.frame(screen), "") << "the notice stays as it is";

@@ -1,9 +1,10 @@
 // The terminal host's key side in this process, on a pseudo-terminal the test holds:
 // nothing lost in a burst, sequences split across reads, a lone Esc, type-ahead dropped,
 // redirected bytes never decoded, and the modes put back.
-#include <gtest/gtest.h>
+#include "platform/terminal_host.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,8 +13,6 @@
 #include <cstring>
 #include <string>
 #include <thread>
-
-#include "platform/terminal_host.h"
 
 namespace {
 
@@ -29,20 +28,22 @@ class HostOnPty : public testing::Test {
     ::close(slave_);
   }
 
-  void type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void type(std::string_view bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
 
   // Polls without waiting until a key arrives, as pollKey does; none at the deadline.
   static KeyRead pollUntilKey(TerminalHost& host) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
-      const KeyRead read = host.nextKeystroke(false);
+      const KeyRead read = host.nextKeystroke(KeyWait::No);
       if (read.status != KeyRead::Status::None || std::chrono::steady_clock::now() > deadline) return read;
     }
   }
 
   static bool sameModes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
   }
 
   TerminalSetup decodedSetup() const { return {slave_, true, slave_, slave_}; }
@@ -74,7 +75,8 @@ TEST_F(HostOnPty, ABurstOfThousandsOfKeystrokesArrivesWholeAndInOrder) {
   TerminalHost host(decodedSetup());
   constexpr int KEYS = 20000;
   std::string burst;
-  for (int i = 0; i < KEYS; ++i) burst += i % 2 == 0 ? std::string(1, static_cast<char>('a' + i % 26)) : "\x1b[1;5D";
+  for (int i = 0; i < KEYS; ++i)
+    burst += i % 2 == 0 ? std::string(1, static_cast<char>('a' + i % 26)) : "\x1b[1;5D";
   std::thread writer([&] {
     for (std::size_t at = 0; at < burst.size();) {
       const ssize_t n = ::write(master_, burst.data() + at, std::min<std::size_t>(burst.size() - at, 999));
@@ -84,27 +86,27 @@ TEST_F(HostOnPty, ABurstOfThousandsOfKeystrokesArrivesWholeAndInOrder) {
   });
   int matching = 0;
   for (int i = 0; i < KEYS; ++i) {
-    const KeyRead read = host.nextKeystroke(true);
+    const KeyRead read = host.nextKeystroke(KeyWait::Key);
     const Keystroke expected = i % 2 == 0 ? Keystroke::character(static_cast<std::uint8_t>('a' + i % 26))
                                           : Keystroke::extended(Scan::CtrlLeft);
     if (read.status == KeyRead::Status::Key && read.key == expected) ++matching;
   }
   writer.join();
   EXPECT_EQ(matching, KEYS);
-  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
+  EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
 }
 
 TEST_F(HostOnPty, ASequenceSplitAcrossReadsIsOneKeyAndALoneEscComesByItsTimeout) {
   TerminalHost host(decodedSetup());
   type("\x1b[1;");
-  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
-  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
+  EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+  EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
   type("5C");
   KeyRead read = pollUntilKey(host);
   EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::extended(Scan::CtrlRight));
 
   type("\x1b");
-  read = host.nextKeystroke(true);  // returns only by the timeout
+  read = host.nextKeystroke(KeyWait::Key);  // returns only by the timeout
   EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character(27));
   type("\x1b");
   read = pollUntilKey(host);
@@ -136,11 +138,11 @@ TEST_F(HostOnPty, RedirectedBytesAreKeystrokesAsTheyAreAndTheirEndIsTheEnd) {
     ::tcgetattr(slave_, &now);
     EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u) << "no echo on the picture's terminal";
     for (unsigned char b : bytes) {
-      const KeyRead read = host.nextKeystroke(false);
+      const KeyRead read = host.nextKeystroke(KeyWait::No);
       EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character(b)) << int(b);
     }
-    EXPECT_EQ(host.nextKeystroke(true).status, KeyRead::Status::EndOfInput);
-    EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::EndOfInput);
+    EXPECT_EQ(host.nextKeystroke(KeyWait::Key).status, KeyRead::Status::EndOfInput);
+    EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::EndOfInput);
   }
   ::close(pipeFds[0]);
   termios after{};

@@ -13,7 +13,7 @@
 class TerminalModel {
  public:
   struct Cell {
-    char32_t character = 0;  // 0: never written since the last clear
+    char32_t character = 0;              // 0: never written since the last clear
     int foreground = 0, background = 0;  // 0: not set explicitly
     bool reverse = false, underline = false;
   };
@@ -65,8 +65,8 @@ class TerminalModel {
   bool attributesReset = true;  // no colour or mark is set
   int bells = 0;
   long long cellWrites = 0;
-  std::string mainText;              // what reached the main screen (messages after the end)
-  std::vector<std::string> faults;   // anything the host may not send
+  std::string mainText;             // what reached the main screen (messages after the end)
+  std::vector<std::string> faults;  // anything the host may not send
 
  private:
   std::size_t index(int row, int column) const {
@@ -217,19 +217,34 @@ class TerminalModel {
   }
 
   void keepPicture() {
-    if (alternate && std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.character != 0; }))
+    if (alternate &&
+        std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.character != 0; }))
       picture_ = cells_;
   }
 
   void sgr(const std::vector<int>& n) {
     for (int p : n) {
       switch (p) {
-        case -1: case 0: foreground_ = background_ = 0; reverse_ = underline_ = false; break;
-        case 37: case 97: foreground_ = p; break;
-        case 40: background_ = p; break;
-        case 7: reverse_ = true; break;
-        case 4: underline_ = true; break;
-        default: fault("SGR " + std::to_string(p));
+        case -1:
+        case 0:
+          foreground_ = background_ = 0;
+          reverse_ = underline_ = false;
+          break;
+        case 37:
+        case 97:
+          foreground_ = p;
+          break;
+        case 40:
+          background_ = p;
+          break;
+        case 7:
+          reverse_ = true;
+          break;
+        case 4:
+          underline_ = true;
+          break;
+        default:
+          fault("SGR " + std::to_string(p));
       }
     }
     attributesReset = foreground_ == 0 && background_ == 0 && !reverse_ && !underline_;

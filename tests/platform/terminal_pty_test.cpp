@@ -3,7 +3,6 @@
 // resizing; every byte it writes is read by a model terminal that accepts only the host's
 // own sequences.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -20,15 +19,16 @@ namespace {
 // The four flag words and the control characters in one line, for a failure's message.
 std::string describeModes(const termios& t) {
   char text[64];
-  std::snprintf(text, sizeof text, "%x:%x:%x:%x", unsigned(t.c_iflag), unsigned(t.c_oflag), unsigned(t.c_cflag),
-                unsigned(t.c_lflag));
+  std::snprintf(text, sizeof text, "%x:%x:%x:%x", unsigned(t.c_iflag), unsigned(t.c_oflag),
+                unsigned(t.c_cflag), unsigned(t.c_lflag));
   std::string out = text;
   for (cc_t c : t.c_cc) out += ":" + std::to_string(c);
   return out;
 }
 
 bool menuShown(const TerminalModel& m, int top = 1, int left = 1) {
-  return m.alternate && m.text(top + 14, left + 19, 13) == "(Q)uit to DOS" && m.text(top + 18, left + 62, 1) == "┘";
+  return m.alternate && m.text(top + 14, left + 19, 13) == "(Q)uit to DOS" &&
+         m.text(top + 18, left + 62, 1) == "┘";
 }
 
 // The terminal as it was: the same modes, the main screen, the cursor shown, no colours.
@@ -49,8 +49,9 @@ TEST(TerminalPty, ShowsTheMenuCentredWithItsFrameInEveryCell) {
     SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
     PtyProgram program(ORBITALIS_BINARY, {size.rows, size.columns});
     // The picture may arrive in several reads: wait for the last cell.
-    ASSERT_TRUE(program.waitUntil(
-        [&](const TerminalModel& m) { return menuShown(m, size.top, size.left) && m.unwrittenCells() == 0; }));
+    ASSERT_TRUE(program.waitUntil([&](const TerminalModel& m) {
+      return menuShown(m, size.top, size.left) && m.unwrittenCells() == 0;
+    }));
     const TerminalModel& m = program.model;
     const int t = size.top - 1, l = size.left - 1;
     EXPECT_EQ(m.text(t + 2, l + 17, 45), "     * * * * * * ORBITALIS * * * * * * v 1.01");
@@ -156,8 +157,8 @@ struct Ending {
   const char* what;
   bool pipedInput;
   std::function<void(PtyProgram&)> act;
-  int exitStatus;   // for an ending by the program itself
-  int signal;       // for an ending by a signal (0: none)
+  int exitStatus;       // for an ending by the program itself
+  int signal;           // for an ending by a signal (0: none)
   const char* message;  // repeated on the main screen
 };
 
@@ -247,7 +248,8 @@ TEST(TerminalPty, StopRestoresTheTerminalAndContinueRedrawsEverything) {
 
   ::kill(program.pid, SIGCONT);
   // Entering the alternate screen clears the model: every cell must be drawn again.
-  EXPECT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m) && m.unwrittenCells() == 0; }));
+  EXPECT_TRUE(
+      program.waitUntil([](const TerminalModel& m) { return menuShown(m) && m.unwrittenCells() == 0; }));
   EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode again";
   EXPECT_TRUE(program.type("q"));
   EXPECT_EQ(program.waitForEnd(), 0);

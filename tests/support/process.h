@@ -12,7 +12,7 @@
 
 struct ProcessResult {
   std::string out, err;
-  int status = -1;     // exit status, or -1 when it did not exit normally
+  int status = -1;  // exit status, or -1 when it did not exit normally
   bool finished = false;
 };
 

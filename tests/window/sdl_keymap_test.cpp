@@ -1,5 +1,7 @@
 // The window's key table: SDL key and text events as a keyboard sends them, and the PC
 // keystrokes they type.
+#include "platform/window/sdl_keymap.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/window/key_script.h"
-#include "platform/window/sdl_keymap.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ SDL_Event text(const char* utf8) { return textEvent(utf8); }
 std::string describe(const std::deque<Keystroke>& keys) {
   std::string out;
   for (const auto& k : keys) {
-    const char* kind = k.kind == Keystroke::Kind::Character ? "ch" : k.kind == Keystroke::Kind::Extended ? "ext" : "break";
+    const char* kind = k.kind == Keystroke::Kind::Character  ? "ch"
+                       : k.kind == Keystroke::Kind::Extended ? "ext"
+                                                             : "break";
     out += std::string(kind) + "(" + std::to_string(k.code) + ") ";
   }
   return out;
@@ -61,6 +64,7 @@ void expectTyped(const std::vector<Case>& cases) {
 }
 
 TEST_F(SdlKeyMap, CharactersComeFromTextAndAltGrTypes) {
+  // clang-format off
   expectTyped({
       {"n", {down(SDLK_n), text("n"), up(SDLK_n)}, {ch('n')}},
       {"Shift-N", {down(SDLK_n, SHIFT), text("N"), up(SDLK_n, SHIFT)}, {ch('N')}},
@@ -76,9 +80,11 @@ TEST_F(SdlKeyMap, CharactersComeFromTextAndAltGrTypes) {
       {"lock keys alone", {down(SDLK_CAPSLOCK), down(SDLK_NUMLOCKCLEAR), down(SDLK_SCROLLLOCK)}, {}},
       {"letters in order", {down(SDLK_f), text("f"), down(SDLK_e), text("e")}, {ch('f'), ch('e')}},
   });
+  // clang-format on
 }
 
 TEST_F(SdlKeyMap, EnterBackspaceTabEscAndTheirCombinations) {
+  // clang-format off
   expectTyped({
       {"Enter", {down(SDLK_RETURN), up(SDLK_RETURN)}, {ch(13)}},
       {"keypad Enter", {down(SDLK_KP_ENTER)}, {ch(13)}},
@@ -94,9 +100,11 @@ TEST_F(SdlKeyMap, EnterBackspaceTabEscAndTheirCombinations) {
       {"Esc", {down(SDLK_ESCAPE)}, {ch(27)}},
       {"Esc with AltGr", {down(SDLK_ESCAPE, RALT)}, {ch(27)}},
   });
+  // clang-format on
 }
 
 TEST_F(SdlKeyMap, CtrlWithLettersAndPunctuation) {
+  // clang-format off
   expectTyped({
       {"Ctrl-C is 3 and its text is dropped", {down(SDLK_c, CTRL), text("c"), up(SDLK_c, CTRL)}, {ch(3)}},
       {"Ctrl-A", {down(SDLK_a, CTRL)}, {ch(1)}},
@@ -118,9 +126,11 @@ TEST_F(SdlKeyMap, CtrlWithLettersAndPunctuation) {
       {"Ctrl-PrtSc", {down(SDLK_PRINTSCREEN, CTRL)}, {ext(Scan::CtrlPrtSc)}},
       {"Ctrl with an unknown key", {down(SDLK_APPLICATION, CTRL), text("x")}, {}},
   });
+  // clang-format on
 }
 
 TEST_F(SdlKeyMap, LeftAltWithLettersDigitsMinusEquals) {
+  // clang-format off
   expectTyped({
       {"Alt-A, its text dropped", {down(SDLK_a, LALT), text("a"), up(SDLK_a, LALT)}, {ext(30)}},
       {"Alt-Shift-A", {down(SDLK_a, LALT | SHIFT), text("A")}, {ext(30)}},
@@ -138,9 +148,11 @@ TEST_F(SdlKeyMap, LeftAltWithLettersDigitsMinusEquals) {
       {"Alt-space is the space", {down(SDLK_SPACE, LALT), text(" ")}, {ch(32)}},
       {"Alt-Esc", {down(SDLK_ESCAPE, LALT)}, {ext(1)}},
   });
+  // clang-format on
 }
 
 TEST_F(SdlKeyMap, FunctionKeysWithShiftCtrlAlt) {
+  // clang-format off
   expectTyped({
       {"F1", {down(SDLK_F1)}, {ext(59)}},
       {"F10", {down(SDLK_F10)}, {ext(68)}},
@@ -161,9 +173,11 @@ TEST_F(SdlKeyMap, FunctionKeysWithShiftCtrlAlt) {
       {"AltGr-F1 is F1", {down(SDLK_F1, RALT)}, {ext(59)}},
       {"a handled key's text is dropped", {down(SDLK_F1), text("x"), down(SDLK_b), text("b")}, {ext(59), ch('b')}},
   });
+  // clang-format on
 }
 
 TEST_F(SdlKeyMap, CursorBlockAndNumericPad) {
+  // clang-format off
   expectTyped({
       {"Home", {down(SDLK_HOME)}, {ext(Scan::Home)}},
       {"Up", {down(SDLK_UP)}, {ext(Scan::Up)}},
@@ -191,11 +205,13 @@ TEST_F(SdlKeyMap, CursorBlockAndNumericPad) {
       {"pad 8, Num Lock on, types 8", {padDown(SDL_SCANCODE_KP_8, NUM), text("8")}, {ch('8')}},
       {"pad 8, Num Lock on, Shift", {padDown(SDL_SCANCODE_KP_8, NUM | SHIFT)}, {ext(Scan::Up)}},
   });
+  // clang-format on
 }
 
 TEST_F(SdlKeyMap, LeftAltWithThePadDigitsEntersACode) {
   const SDL_Event altDown = down(SDLK_LALT, LALT), altUp = up(SDLK_LALT);
   const auto pad = [](SDL_Scancode s) { return padDown(s, LALT); };
+  // clang-format off
   expectTyped({
       {"Alt 130", {altDown, pad(SDL_SCANCODE_KP_1), pad(SDL_SCANCODE_KP_3), pad(SDL_SCANCODE_KP_0), altUp},
        {ch(130)}},
@@ -211,6 +227,7 @@ TEST_F(SdlKeyMap, LeftAltWithThePadDigitsEntersACode) {
         pad(SDL_SCANCODE_KP_6), altUp},
        {ch('A'), ch('B')}},
   });
+  // clang-format on
 }
 
 TEST_F(SdlKeyMap, ForgetDropsAHalfEnteredCode) {

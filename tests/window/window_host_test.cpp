@@ -1,12 +1,13 @@
 // The window host in this process under SDL's dummy video and audio drivers and the
 // software renderer: the picture read back from the renderer, keys through SDL's event
 // queue, the bell, closing the window, and `orbitalis --window` as a process.
+#include "platform/window/window_host.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -20,7 +21,6 @@
 #include "lookup/lookup.h"
 #include "platform/headless_host.h"
 #include "platform/window/key_script.h"
-#include "platform/window/window_host.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ TEST(PictureRect, WholeFactorsWhereTheyFitElseExactlyFourToThree) {
     int width, height;
     PictureRect picture;
   };
+  // clang-format off
   const Case cases[] = {
       {1280, 1000, {0, 0, 1280, 1000}},    // 2x5
       {1920, 1080, {320, 40, 1280, 1000}},  // 2x5 in a 1080p full screen
@@ -53,6 +54,7 @@ TEST(PictureRect, WholeFactorsWhereTheyFitElseExactlyFourToThree) {
       {1, 1, {0, 0, 1, 0}},
       {0, 0, {}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const PictureRect got = pictureRect(c.width, c.height);
     EXPECT_EQ(got, c.picture) << c.width << "x" << c.height << " gave " << got.x << "," << got.y << " "
@@ -65,6 +67,7 @@ TEST(DefaultWindowSize, LargestWholePictureWithRoomForATitleBar) {
     int usableWidth, usableHeight;
     WindowSize size;
   };
+  // clang-format off
   const Case cases[] = {
       {1920, 1080, {1280, 1000}},
       {1920, 1040, {1280, 1000}},  // a panel of 40 pixels
@@ -73,6 +76,7 @@ TEST(DefaultWindowSize, LargestWholePictureWithRoomForATitleBar) {
       {1366, 768, {921, 691}},  // no whole pair fits: 4:3, nine tenths high
       {800, 1200, {720, 540}},  // a tall display: nine tenths wide
   };
+  // clang-format on
   for (const auto& c : cases) {
     const WindowSize got = defaultWindowSize(c.usableWidth, c.usableHeight);
     EXPECT_EQ(got, c.size) << c.usableWidth << "x" << c.usableHeight << " gave " << got.width << "x"
@@ -244,7 +248,7 @@ TEST_F(WindowHostTest, ResizedWindowIsMeasuredAgainAndLetterboxed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     SDL_SetWindowSize(host.sdlWindow(), c.width, c.height);
-    EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);  // takes the window events
+    EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);  // takes the window events
     const auto frame = host.readFrame();
     ASSERT_EQ(frame.width, c.width);
     ASSERT_EQ(frame.height, c.height);
@@ -258,21 +262,21 @@ TEST_F(WindowHostTest, KeysWaitInOrderAndTypeAheadCanBeDropped) {
   pushTypedKeys("Fe\r");
   SDL_Event f1 = keyEvent(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1);
   SDL_PushEvent(&f1);
-  const Keystroke expected[] = {Keystroke::character('F'), Keystroke::character('e'), Keystroke::character(13),
-                                Keystroke::extended(Scan::F1)};
+  const Keystroke expected[] = {Keystroke::character('F'), Keystroke::character('e'),
+                                Keystroke::character(13), Keystroke::extended(Scan::F1)};
   for (const auto& key : expected) {
-    const KeyRead read = host.nextKeystroke(false);
+    const KeyRead read = host.nextKeystroke(KeyWait::No);
     ASSERT_EQ(read.status, KeyRead::Status::Key);
     EXPECT_EQ(read.key, key);
   }
-  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
-  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
+  EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+  EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
 
   pushTypedKeys("xyz");
   host.discardTypeAhead();
-  EXPECT_EQ(host.nextKeystroke(false).status, KeyRead::Status::None);
+  EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
   pushTypedKeys("\x03");  // Ctrl-C
-  const KeyRead read = host.nextKeystroke(true);
+  const KeyRead read = host.nextKeystroke(KeyWait::Key);
   ASSERT_EQ(read.status, KeyRead::Status::Key);
   EXPECT_EQ(read.key, Keystroke::character(3));
 }
@@ -283,8 +287,8 @@ TEST_F(WindowHostTest, ABurstOfKeysLosesNothing) {
   for (int i = 0; i < 3000; ++i) burst += static_cast<char>('a' + i % 26);
   pushTypedKeys(burst);
   std::string got;
-  for (KeyRead read = host.nextKeystroke(false); read.status == KeyRead::Status::Key;
-       read = host.nextKeystroke(false))
+  for (KeyRead read = host.nextKeystroke(KeyWait::No); read.status == KeyRead::Status::Key;
+       read = host.nextKeystroke(KeyWait::No))
     got += static_cast<char>(read.key.code);
   EXPECT_EQ(got, burst);
 }
@@ -330,7 +334,7 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
 class ScriptedWindow : public WindowHost {
  public:
   ScriptedWindow(std::string_view keys) : WindowHost(sized(1280, 1000)) { pushTypedKeys(keys); }
-  KeyRead nextKeystroke(bool wait) override {
+  KeyRead nextKeystroke(KeyWait wait) override {
     const KeyRead read = WindowHost::nextKeystroke(wait);
     if (read.status == KeyRead::Status::None && !closed) {
       picture = readFrame();
@@ -410,7 +414,8 @@ TEST_F(WindowHostTest, WindowOptionBecomesTheWindowProgramWhichIgnoresStandardIn
 TEST_F(WindowHostTest, WindowOptionSaysSoWhenThereIsNoWindowProgram) {
   if (std::filesystem::exists(std::string(ORBITALIS_LIBEXEC_DIR) + "/orbitalis-window"))
     GTEST_SKIP() << "an installed window program would be started";
-  const auto folder = std::filesystem::temp_directory_path() / ("orbitalis-no-window-" + std::to_string(getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("orbitalis-no-window-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const auto copy = folder / "orbitalis";
   std::filesystem::copy_file(ORBITALIS_BINARY, copy, std::filesystem::copy_options::overwrite_existing);
