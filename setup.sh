@@ -4,11 +4,13 @@
 #   ./setup.sh run [args...]   build and run the program
 #   ./setup.sh test            build normally and with sanitizers, run every test in both
 #   ./setup.sh bench           build for release and print the benchmark table
+#   ./setup.sh package         build the Debian packages into build-package and run lintian
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev pkg-config)
 TEST_PACKAGES=(clang-format)
+PACKAGE_PACKAGES=(dpkg-dev lintian)
 BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf)
 
 stage_started=0
@@ -51,7 +53,7 @@ case "${1:-}" in
     ;;
   test)
     stage "packages"
-    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
     stage "build"
     build build -DORBITALIS_TESTS=ON
     stage "tests"
@@ -61,6 +63,9 @@ case "${1:-}" in
     stage "sanitizer tests"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+    stage "Debian packages"
+    packaging/build_packages.sh build-package >/dev/null
+    tests/packaging/check_packages.sh build-package
     stage done
     ;;
   bench)
@@ -70,8 +75,12 @@ case "${1:-}" in
     cmake --build build-release -j"$jobs"
     exec bash bench/run.sh build-release "$@"
     ;;
+  package)
+    ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    exec packaging/build_packages.sh build-package
+    ;;
   *)
-    echo "usage: ./setup.sh run|test|bench" >&2
+    echo "usage: ./setup.sh run|test|bench|package" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Checks the Debian packages that packaging/build_packages.sh built: their names, file
+# lists, dependencies and lintian's verdict, then unpacks them into a temporary root and
+# runs the program from there. Prints each failed check; exits 1 if there is any.
+#   tests/packaging/check_packages.sh BUILD_DIR
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.." || exit 2
+dir=${1:?usage: check_packages.sh BUILD_DIR}
+version=$(sed -n 's/^orbitalis (\([^)]*\)).*/\1/p;q' packaging/changelog)  # 1.01-1
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+terminal=$dir/orbitalis_${version}_amd64.deb
+window=$dir/orbitalis-window_${version}_amd64.deb
+web=$dir/orbitalis-web_${version}_all.deb
+for p in "$terminal" "$window"; do [ -f "$p" ] || { echo "FAIL: no $p"; exit 1; }; done
+
+# The files a package holds, directories left out.
+files_of() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort; }
+expect_files() {  # package expected-files...
+  local package=$1; shift
+  local expected; expected=$(printf '%s\n' "$@" | sort)
+  local actual; actual=$(files_of "$package")
+  [ "$actual" = "$expected" ] || fail "$(basename "$package") holds:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
+}
+docs() { echo "/usr/share/doc/$1/changelog.Debian.gz" "/usr/share/doc/$1/copyright"; }
+
+expect_files "$terminal" /usr/bin/orbitalis /usr/share/man/man1/orbitalis.1.gz $(docs orbitalis)
+expect_files "$window" /usr/libexec/orbitalis/orbitalis-window /usr/share/applications/orbitalis.desktop \
+  /usr/share/icons/hicolor/scalable/apps/orbitalis.svg $(docs orbitalis-window)
+if [ -f "$web" ]; then
+  files_of "$web" | grep -vE '^/usr/share/orbitalis/web/[^/]+$' | grep -vxF -e "$(docs orbitalis-web | tr ' ' '\n')" |
+    while read -r extra; do fail "orbitalis-web holds $extra outside its folder"; done
+  files_of "$web" | grep -qx /usr/share/orbitalis/web/index.html || fail "orbitalis-web has no index.html"
+  [ "$(dpkg-deb -f "$web" Architecture)" = all ] || fail "orbitalis-web is not Architecture: all"
+fi
+
+# Dependencies: what dpkg-shlibdeps found, and for the window the terminal program.
+depends=$(dpkg-deb -f "$terminal" Depends)
+[[ "$depends" =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] || fail "orbitalis depends on: $depends"
+depends=$(dpkg-deb -f "$window" Depends)
+[[ "$depends" == *"orbitalis (= $version)"* ]] || fail "orbitalis-window does not depend on orbitalis: $depends"
+[[ "$depends" == *"libsdl2-2.0-0"* ]] || fail "orbitalis-window does not depend on SDL2: $depends"
+for p in "$terminal" "$window"; do
+  [ -n "$(dpkg-deb -f "$p" Section)" ] && [ -n "$(dpkg-deb -f "$p" Description)" ] || fail "$p lacks a section or description"
+done
+
+# lintian: no errors, and no warning beyond the two the README names.
+report=$(lintian "$dir"/*.deb 2>&1 | grep -E '^[EW]: ')
+unexpected=$(grep -vE '^W: [a-z-]+: (initial-upload-closes-no-bugs|desktop-command-not-in-package orbitalis) ' <<<"$report")
+[ -z "$unexpected" ] || fail "lintian says:"$'\n'"$unexpected"
+
+# The installed programs, from a temporary root.
+for p in "$terminal" "$window"; do dpkg-deb -x "$p" "$root"; done
+program=$root/usr/bin/orbitalis
+[ "$("$program" --version)" = "orbitalis ${version%-*}" ] || fail "--version says: $("$program" --version)"
+# The one-shot sheet is the interactive program's sheet, trailing blank rows dropped.
+sheet=$("$program" fe)
+interactive=$(printf 'sfe\r' | "$program" | awk -v RS='\f\n' 'NR == 2' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
+[ -n "$sheet" ] && [ "$sheet" = "$interactive" ] || fail "orbitalis fe prints:"$'\n'"$sheet"$'\n'"expected:"$'\n'"$interactive"
+grep -q '^\.TH ORBITALIS 1' <(gzip -dc "$root/usr/share/man/man1/orbitalis.1.gz") || fail "the manual page does not read"
+# The desktop entry's command finds the window program beside the installed tree.
+grep -qx 'Exec=orbitalis --window' "$root/usr/share/applications/orbitalis.desktop" || fail "desktop entry's command"
+launched=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$program" --window 2>&1 </dev/null)
+[[ "$launched" != *"not installed"* && "$launched" != *"cannot start"* ]] || fail "orbitalis --window: $launched"
+
+[ $status = 0 ] && echo "packages: all checks passed"
+exit $status
