@@ -10,7 +10,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 
 BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev pkg-config)
 TEST_PACKAGES=(clang-format)
-PACKAGE_PACKAGES=(dpkg-dev lintian)
+PACKAGE_PACKAGES=(dpkg-dev lintian debootstrap)
 BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf)
 
 stage_started=0
@@ -66,6 +66,8 @@ case "${1:-}" in
     stage "Debian packages"
     packaging/build_packages.sh build-package >/dev/null
     tests/packaging/check_packages.sh build-package
+    stage "apt round trip"
+    tests/packaging/apt_roundtrip.sh build-package
     stage done
     ;;
   bench)
