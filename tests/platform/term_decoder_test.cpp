@@ -29,6 +29,12 @@ std::string describe(const std::vector<Keystroke>& keys) {
   return text;
 }
 
+std::string repeated(std::string_view part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
 std::vector<Keystroke> drain(TermDecoder& decoder) {
   std::vector<Keystroke> keys;
   while (auto k = decoder.next()) keys.push_back(*k);
@@ -93,10 +99,10 @@ const std::vector<DecodeCase> DECODE_CASES = {
     {"linux", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {X(59), X(60), X(61), X(62), X(63)}},
     {"linux", "\x1b[G", {X(Scan::Centre)}},
     // Alt with letters (either case), digits, minus and equals; other Alt keys carry no code
-    {"any", "\x1bq\x1bP\x1b" "a\x1bL\x1bz\x1bM",
+    {"any", "\x1bq\x1bp\x1b" "a\x1bL\x1bz\x1bM",
      {X(Scan::AltQ), X(Scan::AltP), X(Scan::AltA), X(Scan::AltL), X(Scan::AltZ), X(Scan::AltM)}},
     {"any", "\x1b" "1\x1b" "0\x1b-\x1b=", {X(Scan::Alt1), X(Scan::Alt0), X(Scan::AltMinus), X(Scan::AltEquals)}},
-    {"any", "\x1b!\x1b)\x1b_\x1b+", {X(Scan::Alt1), X(Scan::Alt0), X(Scan::AltMinus), X(Scan::AltEquals)}},
+    {"any", "\x1b!\x1b)\x1b+", {X(Scan::Alt1), X(Scan::Alt0), X(Scan::AltEquals)}},
     {"any", "\x1b,\x1b/\x1b;", {X(51), X(53), X(39)}},
     {"any", "\x1b\r\x1b\x7f\x1b\x08\x1b\t", {X(Scan::AltEnter), X(Scan::AltBackspace), X(Scan::AltBackspace), X(165)}},
     {"any", "\x1b \x1b\x03x", {C(' '), C('x')}},  // Alt-Space types a blank; Ctrl-Alt-C nothing
@@ -108,9 +114,35 @@ const std::vector<DecodeCase> DECODE_CASES = {
     {"garbage", "\x1b[99~a", {C('a')}},
     {"garbage", "\x1b[?1;2c\x1b[<0;10;5M\x1b[200~\x1b[38;5;1mb", {C('b')}},
     {"garbage", "\x1b[24;80R\x1b[2;0~\x1b[9$\x1bOz\x1b[[zc", {C('c')}},
+    {"garbage", "\x1b[?1;2$y\x1b[2 qd", {C('d')}},  // $ and space before a final
     {"garbage", "\x1b[1\x03", {C(3)}},           // broken sequence: dropped, the byte stays
     {"garbage", "\x1b[\x03", {X(26), C(3)}},      // Alt-[ then Ctrl-C
     {"garbage", "\x1bO\x1b[A", {X(24), X(Scan::Up)}},
+    // control sequences of any length are swallowed to their final byte, kept or not
+    {"over-long", "\x1b[" + std::string(40, ';') + "Ab", {C('b')}},
+    {"over-long", "\x1b[" + repeated("1;", 3000) + "mc", {C('c')}},
+    {"over-long", "\x1b[?" + std::string(31, '9') + "$y" "d", {C('d')}},
+    {"over-long", "\x1b[" + std::string(40, ';') + "\x03", {C(3)}},  // broken, the byte stays
+    {"over-long", "\x1b\x1b[" + std::string(40, '1') + "~e", {C('e')}},
+    // string sequences are swallowed to BEL or Esc \, however long
+    {"osc", "\x1b]0;title\x07x", {C('x')}},
+    {"osc", "\x1b]2;title\x1b\\x", {C('x')}},
+    {"osc", "\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[A", {X(Scan::Up)}},
+    {"osc", "\x1b]2;\xd7\x9c\xc5\x93\x07x", {C('x')}},  // 0x9C inside UTF-8 ends nothing
+    {"osc", "\x1b]52;c;" + std::string(5000, 'Q') + "\x07x", {C('x')}},
+    {"osc", "\x1b]0;t\r\n\x03\x7f\x07x", {C('x')}},  // control bytes inside are its own
+    {"dcs", "\x1bP1$r0m\x1b\\x", {C('x')}},
+    {"apc", "\x1b_Gi=1;OK\x1b\\x", {C('x')}},
+    {"pm", "\x1b^private\x1b\\x", {C('x')}},
+    {"sos", "\x1bXstring\x07x", {C('x')}},
+    {"osc", "\x1b]0;t\x1b[B", {X(Scan::Down)}},  // Esc ends a string and starts what follows
+    {"osc", "\x1b]0;t\x1b\x1b\\x", {C('x')}},
+    {"osc", "\x1b\x1b]0;t\x07x", {C(27), C('x')}},  // Esc, then a string
+    // old-style mouse reports: Esc [ M and three values (button, column, row)
+    {"mouse", "\x1b[M q%x", {C('x')}},  // a click in column 81 carries a q
+    {"mouse", "\x1b[M#!!\x1b[M`!!y", {C('y')}},  // a release, a wheel turn
+    {"mouse", "\x1b[M \xff\xfez", {C('z')}},  // raw bytes for columns beyond 95
+    {"mouse", "\x1b[M \xc4\x80\xc3\xbfz", {C('z')}},  // values as UTF-8 characters
     // UTF-8 to code page 437, or dropped
     {"utf-8", "\xc3\xa9\xc3\x87\xc3\x9f", {C(130), C(128), C(225)}},
     {"utf-8", "\xe2\x96\x91\xe2\x94\x80\xe2\x8c\x82\xc2\xa0", {C(176), C(196), C(127), C(255)}},
@@ -158,6 +190,21 @@ const std::vector<TimeoutCase> TIMEOUT_CASES = {
     {"Alt-[", "\x1b[", 50, "", {X(26)}},
     {"Alt-O", "\x1bO", 50, "", {X(24)}},
     {"Esc then Alt-[", "\x1b\x1b[", 50, "", {C(27), X(26)}},
+    // the string introducers are Alt keys only when quiet follows
+    {"Alt-]", "\x1b]", 50, "", {X(27)}},
+    {"Alt-Shift-P", "\x1bP", 50, "", {X(Scan::AltP)}},
+    {"Alt-_", "\x1b_", 50, "", {X(Scan::AltMinus)}},
+    {"Alt-^", "\x1b^", 50, "", {X(Scan::Alt1 + 5)}},
+    {"Alt-Shift-X", "\x1bX", 50, "", {X(45)}},
+    {"Esc then Alt-]", "\x1b\x1b]", 50, "", {C(27), X(27)}},
+    {"Alt-] and a key at once: a string", "\x1b]", 0, "x", {}},
+    {"an open string ends at the quiet", "\x1b]0;tit", 50, "x", {C('x')}},
+    {"an open string waits", "\x1b]0;tit", 49, "le\x07x", {C('x')}},
+    {"an open string after Esc ends at the quiet", "\x1b]0;t\x1b", 50, "x", {C('x')}},
+    {"an over-long sequence ends at the quiet", "\x1b[" + std::string(40, ';'), 50, "A", {C('A')}},
+    {"an over-long sequence waits", "\x1b[" + std::string(40, ';'), 49, "A", {}},
+    {"a cut mouse report is dropped", "\x1b[M q", 50, "x", {C('x')}},
+    {"a mouse report waits", "\x1b[M q", 49, "%x", {C('x')}},
     {"an unfinished sequence is dropped", "\x1b[1;", 50, "A", {C('A')}},
     {"an unfinished sequence waits", "\x1b[1;", 49, "5D", {X(Scan::CtrlLeft)}},
     {"an unfinished character is dropped", "\xe2\x96", 50, "b", {C('b')}},
