@@ -280,6 +280,73 @@ TEST(TermDecoder, ABurstOfThousandsOfKeysKeepsEveryKeyInOrder) {
   EXPECT_EQ(describe(drain(decoder)), describe(expected));
 }
 
+// How an xterm-style terminal sends each named key: by a sequence that takes xterm's
+// modifier parameter, or as a byte that only Esc before it (Alt) modifies; PrtSc and
+// Pause it cannot send. Every key of the shared table needs its row here.
+struct TerminalForm {
+  PcKey key;
+  std::string_view plain;     // the unmodified bytes
+  std::string_view modified;  // with %: xterm's modifier parameter; empty: Alt by Esc only
+};
+// clang-format off
+const TerminalForm TERMINAL_FORMS[] = {
+    {PcKey::F1, "\x1bOP", "\x1b[1;%P"},    {PcKey::F2, "\x1bOQ", "\x1b[1;%Q"},
+    {PcKey::F3, "\x1bOR", "\x1b[1;%R"},    {PcKey::F4, "\x1bOS", "\x1b[1;%S"},
+    {PcKey::F5, "\x1b[15~", "\x1b[15;%~"}, {PcKey::F6, "\x1b[17~", "\x1b[17;%~"},
+    {PcKey::F7, "\x1b[18~", "\x1b[18;%~"}, {PcKey::F8, "\x1b[19~", "\x1b[19;%~"},
+    {PcKey::F9, "\x1b[20~", "\x1b[20;%~"}, {PcKey::F10, "\x1b[21~", "\x1b[21;%~"},
+    {PcKey::F11, "\x1b[23~", "\x1b[23;%~"}, {PcKey::F12, "\x1b[24~", "\x1b[24;%~"},
+    {PcKey::Home, "\x1b[H", "\x1b[1;%H"},  {PcKey::Up, "\x1b[A", "\x1b[1;%A"},
+    {PcKey::PgUp, "\x1b[5~", "\x1b[5;%~"}, {PcKey::Left, "\x1b[D", "\x1b[1;%D"},
+    {PcKey::Centre, "\x1b[E", "\x1b[1;%E"}, {PcKey::Right, "\x1b[C", "\x1b[1;%C"},
+    {PcKey::End, "\x1b[F", "\x1b[1;%F"},   {PcKey::Down, "\x1b[B", "\x1b[1;%B"},
+    {PcKey::PgDn, "\x1b[6~", "\x1b[6;%~"}, {PcKey::Ins, "\x1b[2~", "\x1b[2;%~"},
+    {PcKey::Del, "\x1b[3~", "\x1b[3;%~"},  {PcKey::Tab, "\t", "\x1b[1;%Z"},
+    {PcKey::Enter, "\r", ""},  {PcKey::Backspace, "\x7f", ""}, {PcKey::Space, " ", ""},
+    {PcKey::Esc, "\x1b", ""},  // Alt-Esc is Esc twice
+    {PcKey::PrtSc, "", ""},    {PcKey::Pause, "", ""},
+};
+// clang-format on
+
+TEST(TermDecoder, EveryKeyOfThePcTableComesThroughWithItsModifiers) {
+  ASSERT_EQ(std::size(TERMINAL_FORMS), PC_KEY_COUNT) << "a key of the shared table without its terminal form";
+  struct Held {
+    PcModifiers modifiers;
+    int xtermBits;
+  };
+  using M = PcModifier;
+  const Held combinations[] = {{M::Shift, 1},           {M::Alt, 2},           {M::Ctrl, 4},
+                               {M::Shift | M::Ctrl, 5}, {M::Ctrl | M::Alt, 6}, {M::Shift | M::Alt, 3}};
+  const auto decode = [](std::string_view bytes) {
+    TermDecoder decoder;
+    for (char b : bytes) decoder.feed(static_cast<std::uint8_t>(b));
+    decoder.elapsed(TermDecoder::ESC_TIMEOUT_MS);  // a lone Esc is told by the quiet
+    return describe(drain(decoder));
+  };
+  const auto expected = [](PcKey key, PcModifiers modifiers) {
+    const auto keystroke = pcKeystroke(key, modifiers);
+    return describe(keystroke ? std::vector<Keystroke>{*keystroke} : std::vector<Keystroke>{});
+  };
+  for (const TerminalForm& form : TERMINAL_FORMS) {
+    SCOPED_TRACE(std::string(pcKeyName(form.key)));
+    if (form.plain.empty()) continue;
+    EXPECT_EQ(decode(form.plain), expected(form.key, {}));
+    for (const Held& held : combinations) {
+      SCOPED_TRACE(held.xtermBits);
+      std::string bytes;
+      if (!form.modified.empty()) {
+        bytes = std::string(form.modified);
+        bytes.replace(bytes.find('%'), 1, std::to_string(1 + held.xtermBits));
+      } else if (held.modifiers == PcModifiers(M::Alt) && form.key != PcKey::Esc) {
+        bytes = "\x1b" + std::string(form.plain);
+      } else {
+        continue;
+      }
+      EXPECT_EQ(decode(bytes), expected(form.key, held.modifiers)) << testing::PrintToString(bytes);
+    }
+  }
+}
+
 // The fuzz entry as a bounded, seeded loop: random bytes biased towards the sequence bytes.
 TEST(TermDecoder, FuzzedInputKeepsItsInvariants) {
   std::mt19937 random(20240601);
