@@ -54,6 +54,24 @@ constexpr std::array<PcKeyRow, PC_KEY_COUNT> PC_KEYS = {{
 }};
 // clang-format on
 
+// clang-format off
+constexpr TypewriterKey TYPEWRITER_KEYS[] = {
+    {'1', '!', 2, 0},   {'2', '@', 3, 0},   {'3', '#', 4, 0},    {'4', '$', 5, 0},
+    {'5', '%', 6, 0},   {'6', '^', 7, 30},  {'7', '&', 8, 0},    {'8', '*', 9, 0},
+    {'9', '(', 10, 0},  {'0', ')', 11, 0},  {'-', '_', 12, 31},  {'=', '+', 13, 0},
+    {'q', 'Q', 16, 17}, {'w', 'W', 17, 23}, {'e', 'E', 18, 5},   {'r', 'R', 19, 18},
+    {'t', 'T', 20, 20}, {'y', 'Y', 21, 25}, {'u', 'U', 22, 21},  {'i', 'I', 23, 9},
+    {'o', 'O', 24, 15}, {'p', 'P', 25, 16}, {'[', '{', 26, 27},  {']', '}', 27, 29},
+    {'a', 'A', 30, 1},  {'s', 'S', 31, 19}, {'d', 'D', 32, 4},   {'f', 'F', 33, 6},
+    {'g', 'G', 34, 7},  {'h', 'H', 35, 8},  {'j', 'J', 36, 10},  {'k', 'K', 37, 11},
+    {'l', 'L', 38, 12}, {';', ':', 39, 0},  {'\'', '"', 40, 0},  {'`', '~', 41, 0},
+    {'\\', '|', 43, 28},
+    {'z', 'Z', 44, 26}, {'x', 'X', 45, 24}, {'c', 'C', 46, 3},   {'v', 'V', 47, 22},
+    {'b', 'B', 48, 2},  {'n', 'N', 49, 14}, {'m', 'M', 50, 13},  {',', '<', 51, 0},
+    {'.', '>', 52, 0},  {'/', '?', 53, 0},
+};
+// clang-format on
+
 // Every row sits at its key's place, so a key added to the enum needs its row here.
 constexpr bool rowsFollowTheEnum() {
   for (std::size_t i = 0; i < PC_KEYS.size(); ++i)
@@ -97,6 +115,21 @@ std::optional<std::uint8_t> altScanCode(char c) {
   if (auto at = ALT_DIGIT_ROW.find(c); at != std::string_view::npos)
     return static_cast<std::uint8_t>(Scan::Alt1 + at);
   return std::nullopt;
+}
+
+const TypewriterKey* typewriterKey(char c) {
+  for (const auto& key : TYPEWRITER_KEYS)
+    if (key.plain == c || key.shifted == c) return &key;
+  return nullptr;
+}
+
+Keystroke altTypewriterKeystroke(const TypewriterKey& key) {
+  return Keystroke::extended(altScanCode(key.plain).value_or(key.scan));
+}
+
+Keystroke ctrlTypewriterKeystroke(const TypewriterKey& key) {
+  if (key.control != 0) return Keystroke::character(key.control);
+  return Keystroke::extended(key.scan);
 }
 
 bool isDeliveredExtendedKey(std::uint8_t scan) {

@@ -91,6 +91,19 @@ std::string_view pcKeyName(PcKey key);
 // any other character (Alt with punctuation carries no code the program knows).
 std::optional<std::uint8_t> altScanCode(char c);
 
+// A key of the typewriter block as the US layout labels it: its character, its character
+// with Shift, its PC scan code, and the control code Ctrl with it types (0: none).
+struct TypewriterKey {
+  char plain, shifted;
+  std::uint8_t scan, control;
+};
+// The typewriter key that carries this character, alone or with Shift; none for others.
+const TypewriterKey* typewriterKey(char c);
+// Alt with a typewriter key: its Alt code, or else its scan code (Alt ignores Shift, so
+// Alt-! is Alt-1). Ctrl with one: its control code, or else its scan code (Ctrl-2 so gives 3).
+Keystroke altTypewriterKeystroke(const TypewriterKey& key);
+Keystroke ctrlTypewriterKeystroke(const TypewriterKey& key);
+
 // True when the scan code is one of the extended keys that pollKey delivers.
 bool isDeliveredExtendedKey(std::uint8_t scan);
 

@@ -180,18 +180,6 @@ constexpr ByteNamedKey ALT_NAMED_KEYS[] = {
     {'\r', K::Enter}, {8, K::Backspace}, {127, K::Backspace}, {'\t', K::Tab}, {' ', K::Space},
 };
 
-// Alt with keys that are not letters, digits, minus or equals (US layout; under Alt the
-// PC keyboard ignores Shift, so Alt-! is Alt-1).
-// clang-format off
-constexpr ByteKey ALT_KEYS[] = {
-    {'[', X(26)}, {'{', X(26)}, {']', X(27)}, {'}', X(27)}, {';', X(39)}, {':', X(39)},
-    {'\'', X(40)}, {'"', X(40)}, {'`', X(41)}, {'~', X(41)}, {'\\', X(43)}, {'|', X(43)},
-    {',', X(51)}, {'<', X(51)}, {'.', X(52)}, {'>', X(52)}, {'/', X(53)}, {'?', X(53)},
-    {'!', X(120)}, {'@', X(121)}, {'#', X(122)}, {'$', X(123)}, {'%', X(124)}, {'^', X(125)},
-    {'&', X(126)}, {'*', X(127)}, {'(', X(128)}, {')', X(129)}, {'_', X(130)}, {'+', X(131)},
-};
-// clang-format on
-
 }  // namespace
 
 std::optional<TermKeyPress> findSequence(std::string_view bytes) {
@@ -207,10 +195,9 @@ Keystroke controlKeystroke(std::uint8_t byte) {
 }
 
 std::optional<Keystroke> altKeystroke(std::uint8_t byte) {
-  if (auto scan = altScanCode(static_cast<char>(byte))) return X(*scan);
+  // Terminals send the character the layout gives; the US layout's key carries it.
+  if (const TypewriterKey* key = typewriterKey(static_cast<char>(byte))) return altTypewriterKeystroke(*key);
   for (const auto& entry : ALT_NAMED_KEYS)
     if (entry.byte == byte) return pcKeystroke(entry.key, M::Alt);
-  for (const auto& entry : ALT_KEYS)
-    if (entry.byte == byte) return entry.key;
   return std::nullopt;
 }

@@ -11,8 +11,6 @@ namespace {
 
 using Meaning = std::optional<Keystroke>;
 
-constexpr Meaning ch(std::uint8_t code) { return Keystroke::character(code); }
-constexpr Meaning ext(std::uint8_t scan) { return Keystroke::extended(scan); }
 constexpr Meaning NOTHING = std::nullopt;
 
 // The keys named on their caps, found by SDL's key code (their meaning does not depend on
@@ -62,44 +60,31 @@ constexpr std::array<KeypadKey, 11> KEYPAD_KEYS = {{
     {SDL_SCANCODE_KP_PERIOD, -1, PcKey::Del},
 }};
 
-// The keys of the typewriter block, by the character of the US layout and by position:
-// the PC scan code, and the control code that Ctrl with it types where there is one.
-// Ctrl with any other of them, and Alt with one that has no Alt code of its own, give
-// the key's scan code, which carries no character (Ctrl-2 so gives the table's 3).
-struct TypewriterKey {
+// The keys of the typewriter block by the character of the US layout and by position;
+// what they give with Ctrl and Alt is the PC keyboard's (console/keys).
+struct TypewriterPlace {
   char character;
   SDL_Scancode scancode;
-  std::uint8_t pcScan;
-  std::uint8_t control;  // 0: none
 };
 
 // clang-format off
-constexpr std::array<TypewriterKey, 47> TYPEWRITER_KEYS = {{
-    {'1', SDL_SCANCODE_1, 2, 0},          {'2', SDL_SCANCODE_2, 3, 0},
-    {'3', SDL_SCANCODE_3, 4, 0},          {'4', SDL_SCANCODE_4, 5, 0},
-    {'5', SDL_SCANCODE_5, 6, 0},          {'6', SDL_SCANCODE_6, 7, 30},
-    {'7', SDL_SCANCODE_7, 8, 0},          {'8', SDL_SCANCODE_8, 9, 0},
-    {'9', SDL_SCANCODE_9, 10, 0},         {'0', SDL_SCANCODE_0, 11, 0},
-    {'-', SDL_SCANCODE_MINUS, 12, 31},    {'=', SDL_SCANCODE_EQUALS, 13, 0},
-    {'q', SDL_SCANCODE_Q, 16, 17},        {'w', SDL_SCANCODE_W, 17, 23},
-    {'e', SDL_SCANCODE_E, 18, 5},         {'r', SDL_SCANCODE_R, 19, 18},
-    {'t', SDL_SCANCODE_T, 20, 20},        {'y', SDL_SCANCODE_Y, 21, 25},
-    {'u', SDL_SCANCODE_U, 22, 21},        {'i', SDL_SCANCODE_I, 23, 9},
-    {'o', SDL_SCANCODE_O, 24, 15},        {'p', SDL_SCANCODE_P, 25, 16},
-    {'[', SDL_SCANCODE_LEFTBRACKET, 26, 27},
-    {']', SDL_SCANCODE_RIGHTBRACKET, 27, 29},
-    {'a', SDL_SCANCODE_A, 30, 1},         {'s', SDL_SCANCODE_S, 31, 19},
-    {'d', SDL_SCANCODE_D, 32, 4},         {'f', SDL_SCANCODE_F, 33, 6},
-    {'g', SDL_SCANCODE_G, 34, 7},         {'h', SDL_SCANCODE_H, 35, 8},
-    {'j', SDL_SCANCODE_J, 36, 10},        {'k', SDL_SCANCODE_K, 37, 11},
-    {'l', SDL_SCANCODE_L, 38, 12},        {';', SDL_SCANCODE_SEMICOLON, 39, 0},
-    {'\'', SDL_SCANCODE_APOSTROPHE, 40, 0},
-    {'`', SDL_SCANCODE_GRAVE, 41, 0},     {'\\', SDL_SCANCODE_BACKSLASH, 43, 28},
-    {'z', SDL_SCANCODE_Z, 44, 26},        {'x', SDL_SCANCODE_X, 45, 24},
-    {'c', SDL_SCANCODE_C, 46, 3},         {'v', SDL_SCANCODE_V, 47, 22},
-    {'b', SDL_SCANCODE_B, 48, 2},         {'n', SDL_SCANCODE_N, 49, 14},
-    {'m', SDL_SCANCODE_M, 50, 13},        {',', SDL_SCANCODE_COMMA, 51, 0},
-    {'.', SDL_SCANCODE_PERIOD, 52, 0},    {'/', SDL_SCANCODE_SLASH, 53, 0},
+constexpr std::array<TypewriterPlace, 47> TYPEWRITER_PLACES = {{
+    {'1', SDL_SCANCODE_1},             {'2', SDL_SCANCODE_2},             {'3', SDL_SCANCODE_3},
+    {'4', SDL_SCANCODE_4},             {'5', SDL_SCANCODE_5},             {'6', SDL_SCANCODE_6},
+    {'7', SDL_SCANCODE_7},             {'8', SDL_SCANCODE_8},             {'9', SDL_SCANCODE_9},
+    {'0', SDL_SCANCODE_0},             {'-', SDL_SCANCODE_MINUS},         {'=', SDL_SCANCODE_EQUALS},
+    {'q', SDL_SCANCODE_Q},             {'w', SDL_SCANCODE_W},             {'e', SDL_SCANCODE_E},
+    {'r', SDL_SCANCODE_R},             {'t', SDL_SCANCODE_T},             {'y', SDL_SCANCODE_Y},
+    {'u', SDL_SCANCODE_U},             {'i', SDL_SCANCODE_I},             {'o', SDL_SCANCODE_O},
+    {'p', SDL_SCANCODE_P},             {'[', SDL_SCANCODE_LEFTBRACKET},   {']', SDL_SCANCODE_RIGHTBRACKET},
+    {'a', SDL_SCANCODE_A},             {'s', SDL_SCANCODE_S},             {'d', SDL_SCANCODE_D},
+    {'f', SDL_SCANCODE_F},             {'g', SDL_SCANCODE_G},             {'h', SDL_SCANCODE_H},
+    {'j', SDL_SCANCODE_J},             {'k', SDL_SCANCODE_K},             {'l', SDL_SCANCODE_L},
+    {';', SDL_SCANCODE_SEMICOLON},     {'\'', SDL_SCANCODE_APOSTROPHE},   {'`', SDL_SCANCODE_GRAVE},
+    {'\\', SDL_SCANCODE_BACKSLASH},    {'z', SDL_SCANCODE_Z},             {'x', SDL_SCANCODE_X},
+    {'c', SDL_SCANCODE_C},             {'v', SDL_SCANCODE_V},             {'b', SDL_SCANCODE_B},
+    {'n', SDL_SCANCODE_N},             {'m', SDL_SCANCODE_M},             {',', SDL_SCANCODE_COMMA},
+    {'.', SDL_SCANCODE_PERIOD},        {'/', SDL_SCANCODE_SLASH},
 }};
 // clang-format on
 
@@ -152,22 +137,11 @@ const KeypadKey* findKeypadKey(SDL_Scancode scancode) {
 // By the character the layout puts on the key; a key whose character is outside ASCII
 // (another layout's letters) is taken by its position on the US layout.
 const TypewriterKey* findTypewriterKey(const SDL_Keysym& key) {
-  for (const auto& row : TYPEWRITER_KEYS)
-    if (row.character == key.sym) return &row;
-  for (const auto& row : TYPEWRITER_KEYS)
-    if (row.scancode == key.scancode) return &row;
+  for (const auto& place : TYPEWRITER_PLACES)
+    if (place.character == key.sym) return typewriterKey(place.character);
+  for (const auto& place : TYPEWRITER_PLACES)
+    if (place.scancode == key.scancode) return typewriterKey(place.character);
   return nullptr;
-}
-
-// Alt with a typewriter key gives its Alt code, or its scan code; Ctrl gives its control
-// code, or its scan code.
-Meaning typewriterMeaning(const TypewriterKey& key, Uint16 mods) {
-  if (altHeld(mods)) {
-    if (auto scan = altScanCode(key.character)) return ext(*scan);
-    return ext(key.pcScan);
-  }
-  if (key.control != 0) return ch(key.control);
-  return ext(key.pcScan);
 }
 
 // The next code point of UTF-8 text, or U+FFFD for a malformed sequence (which matches
@@ -251,7 +225,8 @@ std::optional<Keystroke> SdlKeyMapper::keystrokeOf(const SDL_Keysym& key) const 
   }
   if (const NamedKey* named = findNamedKey(key.sym)) return meaningFor(*named, mods);
   if (!ctrlHeld(mods) && !altHeld(mods)) return std::nullopt;
-  if (const TypewriterKey* typewriter = findTypewriterKey(key)) return typewriterMeaning(*typewriter, mods);
+  if (const TypewriterKey* typewriter = findTypewriterKey(key))
+    return altHeld(mods) ? altTypewriterKeystroke(*typewriter) : ctrlTypewriterKeystroke(*typewriter);
   return std::nullopt;
 }
 

@@ -111,6 +111,43 @@ TEST(PcKeys, EachKeyQueuesThePcKeyboardsCodeUnderEachModifier) {
   EXPECT_EQ(pcKeyName(PcKey::PgDn), "PgDn");
 }
 
+// Alt and Ctrl with the typewriter keys, found by either of their characters.
+TEST(PcKeys, TypewriterKeysWithAltAndCtrl) {
+  struct Case {
+    char character;
+    Keystroke alt, ctrl;
+  };
+  const auto C = [](int code) { return Keystroke::character(static_cast<std::uint8_t>(code)); };
+  const auto X = [](int scan) { return Keystroke::extended(static_cast<std::uint8_t>(scan)); };
+  // clang-format off
+  const Case cases[] = {
+      {'q', X(16), C(17)},  {'Q', X(16), C(17)},  {'m', X(50), C(13)},   {'a', X(30), C(1)},
+      {'1', X(120), X(2)},  {'!', X(120), X(2)},  {'2', X(121), X(3)},   {'@', X(121), X(3)},
+      {'6', X(125), C(30)}, {'^', X(125), C(30)}, {'0', X(129), X(11)},  {'-', X(130), C(31)},
+      {'_', X(130), C(31)}, {'=', X(131), X(13)}, {'+', X(131), X(13)},  {'[', X(26), C(27)},
+      {'{', X(26), C(27)},  {']', X(27), C(29)},  {'\\', X(43), C(28)}, {'|', X(43), C(28)},
+      {';', X(39), X(39)},  {'"', X(40), X(40)},  {'~', X(41), X(41)},   {',', X(51), X(51)},
+      {'>', X(52), X(52)},  {'/', X(53), X(53)},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.character));
+    const TypewriterKey* key = typewriterKey(c.character);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(altTypewriterKeystroke(*key), c.alt);
+    EXPECT_EQ(ctrlTypewriterKeystroke(*key), c.ctrl);
+  }
+  for (char c : {' ', '\r', '\t', '\x7f', '\0'}) EXPECT_EQ(typewriterKey(c), nullptr) << int(c);
+  // Every printable character but the space is on a key, and on one only (47 keys, two each).
+  std::set<char> seen;
+  for (int c = 1; c < 128; ++c)
+    if (const TypewriterKey* key = typewriterKey(static_cast<char>(c))) {
+      EXPECT_TRUE(key->plain == c || key->shifted == c);
+      seen.insert(static_cast<char>(c));
+    }
+  EXPECT_EQ(seen.size(), 94u);
+}
+
 TEST(TextEquals, SameLengthSameBytes) {
   EXPECT_TRUE(textEquals("", ""));
   EXPECT_TRUE(textEquals("ab", "ab"));
