@@ -31,10 +31,6 @@ class LookupProgram {
   void showReport();
   void showNotFound();
 
-  int foundIndex() const { return foundIndex_; }
-  const std::string& searchText() const { return searchText_; }
-  const ElementCatalogue& catalogue() const { return catalogue_; }
-
  private:
   // One search: prompt at row 23 column 17, optional folding, a scan of all 103 slots.
   void search(std::string_view prompt, const ElementCatalogue::Column& column, bool folded);
