@@ -1,38 +1,74 @@
-// The 640x200 one-bit raster of the graphics screen: pixels, cell rows, scrolling and lines.
+// The 640x200 one-bit raster of the graphics screen: pixels, cells, scrolling and lines.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+
+#include "console/glyphs.h"
 
 inline constexpr int SCREEN_WIDTH = 640;
 inline constexpr int SCREEN_HEIGHT = 200;
-inline constexpr int RASTER_ROW_BYTES = SCREEN_WIDTH / 8;
+inline constexpr int RASTER_COLUMNS = SCREEN_WIDTH / 8;  // text cells across
+inline constexpr int RASTER_ROWS = SCREEN_HEIGHT / 8;    // text cells down
 
-// One bit per pixel, 80 bytes per pixel row; bit 7 of a byte is its leftmost pixel, so one
-// byte is exactly one pixel row of one 8x8 text cell.
+// One bit per pixel, bit 7 of a byte its leftmost pixel, so one byte is exactly one pixel
+// row of one 8x8 text cell. The bytes are kept cell by cell (the 8 pixel rows of a cell
+// together, top first, cells in reading order): writing a character is one 8-byte store,
+// telling whether a cell still shows its glyph one 8-byte compare, and a scroll by a text
+// row one move.
 class Raster {
  public:
   bool pixel(int x, int y) const { return (bits_[index(x, y)] >> (7 - (x & 7))) & 1u; }
   void setPixel(int x, int y) { bits_[index(x, y)] |= static_cast<std::uint8_t>(0x80u >> (x & 7)); }
 
   // The byte holding pixel row `line` (0..7) of text cell (row, column), both from 1.
-  std::uint8_t cellLine(int row, int column, int line) const { return bits_[cellIndex(row, column, line)]; }
+  std::uint8_t cellLine(int row, int column, int line) const { return bits_[cellIndex(row, column) + line]; }
   void setCellLine(int row, int column, int line, std::uint8_t value) {
-    bits_[cellIndex(row, column, line)] = value;
+    bits_[cellIndex(row, column) + line] = value;
+  }
+  // The 8 pixel rows of a cell as one word in the byte order of a Glyph in memory, so it
+  // compares equal to glyphWord of the glyph the cell shows.
+  std::uint64_t cellWord(int row, int column) const {
+    std::uint64_t word;
+    std::memcpy(&word, &bits_[cellIndex(row, column)], sizeof word);
+    return word;
+  }
+  // Sets the whole cell to a glyph.
+  void setCell(int row, int column, const Glyph& glyph) {
+    std::memcpy(&bits_[cellIndex(row, column)], glyph.data(), glyph.size());
+  }
+
+  // True when no pixel of cells `column` to `column + count - 1` of text row `row` is set.
+  bool cellsEmpty(int row, int column, int count) const {
+    std::uint64_t any = 0;
+    for (int i = 0; i < count; ++i) any |= cellWord(row, column + i);
+    return any == 0;
   }
 
   void clear() { bits_.fill(0); }
-  // Moves pixel rows [top + 8, bottom] up by 8 and blanks the last 8 rows of that span.
-  void scrollUp(int top, int bottom);
+  // Moves text rows [top + 1, bottom] up by one row and blanks row `bottom`.
+  void scrollRowsUp(int top, int bottom);
   // A solid line between two points, both included, clipped to the raster.
   void drawLine(int x1, int y1, int x2, int y2);
 
   bool operator==(const Raster&) const = default;
 
  private:
-  static int index(int x, int y) { return y * RASTER_ROW_BYTES + (x >> 3); }
-  static int cellIndex(int row, int column, int line) {
-    return ((row - 1) * 8 + line) * RASTER_ROW_BYTES + (column - 1);
-  }
-  std::array<std::uint8_t, RASTER_ROW_BYTES * SCREEN_HEIGHT> bits_{};
+  static constexpr int ROW_BYTES = RASTER_COLUMNS * 8;  // the bytes of one text row
+  static int cellIndex(int row, int column) { return (row - 1) * ROW_BYTES + (column - 1) * 8; }
+  static int index(int x, int y) { return (y >> 3) * ROW_BYTES + (x >> 3) * 8 + (y & 7); }
+  // Sets pixels x1 to x2 (x1 <= x2, both on the raster) of pixel row y, a byte at a time.
+  void fillLevel(int x1, int x2, int y);
+  // Sets pixels y1 to y2 (y1 <= y2, both on the raster) of pixel column x.
+  void fillUpright(int x, int y1, int y2);
+
+  alignas(8) std::array<std::uint8_t, ROW_BYTES * RASTER_ROWS> bits_{};
 };
+
+// A glyph as one word, in the byte order Raster::cellWord gives.
+inline std::uint64_t glyphWord(const Glyph& glyph) {
+  std::uint64_t word;
+  std::memcpy(&word, glyph.data(), sizeof word);
+  return word;
+}

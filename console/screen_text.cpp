@@ -1,6 +1,9 @@
 // How cells, rows and pixel regions of the screen read as text.
 #include "console/screen_text.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/cp437.h"
 #include "console/glyphs.h"
 
@@ -21,79 +24,92 @@ constexpr char32_t BLOCK_BY_QUARTERS[16] = {
     U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛', U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
 };
 
-std::uint8_t line(const Raster& r, int row, int column, int l) { return r.cellLine(row, column, l); }
+// Every byte of a cell word at once: its leftmost and its rightmost pixel. A cell word
+// holds one pixel row per byte, so these masks mean the same in either byte order.
+constexpr std::uint64_t LEFT_PIXELS = 0x8080808080808080u, RIGHT_PIXELS = 0x0101010101010101u;
 
-unsigned joins(const Raster& r, int row, int column) {
+// A cell joins its neighbour on a side where, on some pixel row (left and right) or across
+// the shared edge (up and down), a set pixel on its edge meets one on the neighbour's.
+unsigned joins(const Raster& r, int row, int column, std::uint64_t here) {
   unsigned mask = 0;
-  if (column > 1)
-    for (int l = 0; l < 8; ++l)
-      if ((line(r, row, column, l) & 0x80) && (line(r, row, column - 1, l) & 0x01)) mask |= Left;
-  if (column < TEXT_COLUMNS)
-    for (int l = 0; l < 8; ++l)
-      if ((line(r, row, column, l) & 0x01) && (line(r, row, column + 1, l) & 0x80)) mask |= Right;
-  if (row > 1 && (line(r, row, column, 0) & line(r, row - 1, column, 7))) mask |= Up;
-  if (row < TEXT_ROWS && (line(r, row, column, 7) & line(r, row + 1, column, 0))) mask |= Down;
+  if (column > 1 && (((here & LEFT_PIXELS) >> 7) & r.cellWord(row, column - 1) & RIGHT_PIXELS)) mask |= Left;
+  if (column < TEXT_COLUMNS && (((here & RIGHT_PIXELS) << 7) & r.cellWord(row, column + 1) & LEFT_PIXELS))
+    mask |= Right;
+  if (row > 1 && (r.cellLine(row, column, 0) & r.cellLine(row - 1, column, 7))) mask |= Up;
+  if (row < TEXT_ROWS && (r.cellLine(row, column, 7) & r.cellLine(row + 1, column, 0))) mask |= Down;
   return mask;
 }
 
-unsigned quarters(const Raster& r, int row, int column) {
-  unsigned mask = 0;
-  for (int l = 0; l < 8; ++l) {
-    const std::uint8_t bits = line(r, row, column, l);
-    const unsigned lower = l >= 4 ? 2 : 0;
-    if (bits & 0xF0) mask |= 1u << lower;
-    if (bits & 0x0F) mask |= 2u << lower;
-  }
-  return mask;
+// The quarters of a cell word that hold a set pixel: its upper four pixel rows are the
+// first four bytes of a Glyph, its left half the high nibble of each.
+unsigned quarters(std::uint64_t word) {
+  std::uint8_t lines[8];
+  std::memcpy(lines, &word, sizeof lines);
+  const unsigned upper = lines[0] | lines[1] | lines[2] | lines[3];
+  const unsigned lower = lines[4] | lines[5] | lines[6] | lines[7];
+  return ((upper & 0xF0) ? 1u : 0u) | ((upper & 0x0F) ? 2u : 0u) | ((lower & 0xF0) ? 4u : 0u) |
+         ((lower & 0x0F) ? 8u : 0u);
 }
 
 // A cell whose pixels are not its code's glyph: drawn by its joins, else by its quarters.
 // Kept out of line, so that the glyph test every cell makes stays small.
-[[gnu::noinline]] char32_t drawnCharacter(const Raster& r, int row, int column) {
-  const unsigned quarterMask = quarters(r, row, column);
+[[gnu::noinline]] char32_t drawnCharacter(const Raster& r, int row, int column, std::uint64_t word) {
+  const unsigned quarterMask = quarters(word);
   if (quarterMask == 0) return U' ';
-  const unsigned joinMask = joins(r, row, column);
+  const unsigned joinMask = joins(r, row, column, word);
   return joinMask != 0 ? BOX_BY_JOINS[joinMask] : BLOCK_BY_QUARTERS[quarterMask];
 }
 
-// True for a row that holds only the blank code and no set pixel, which every screen has
-// many of; it costs one pass over the row's bytes instead of a look at each cell.
-bool isEmptyRow(const Screen& screen, int row) {
-  const Raster& r = screen.raster();
-  unsigned any = 0;
-  for (int column = 1; column <= TEXT_COLUMNS; ++column) any |= screen.cell(row, column) ^ BLANK;
-  for (int l = 0; l < 8; ++l)
-    for (int column = 1; column <= TEXT_COLUMNS; ++column) any |= line(r, row, column, l);
-  return any == 0;
+// The character of a cell, given its pixels.
+char32_t characterOf(const Raster& r, int row, int column, std::uint8_t code, std::uint64_t word) {
+  if (word == glyphWord(GLYPHS[code])) return CP437_TO_UNICODE[code];
+  return drawnCharacter(r, row, column, word);
+}
+
+// Rows are looked at in runs of this many cells, most of them blank on every screen.
+constexpr int RUN = 8;
+static_assert(TEXT_COLUMNS % RUN == 0);
+
+// The last column of a row that holds anything, a code other than the blank or a set
+// pixel, or 0 for a row of blank cells; the cells after it show blanks.
+int lastUsedColumn(const Screen& screen, int row) {
+  for (int run = TEXT_COLUMNS - RUN + 1; run >= 1; run -= RUN) {
+    if (screen.cellsBlank(row, run, RUN)) continue;
+    for (int column = run + RUN - 1;; --column)
+      if (!screen.cellsBlank(row, column, 1)) return column;
+  }
+  return 0;
 }
 
 // Appends one row without its trailing blanks. Every snapshot of the stream host passes
-// here for all 2,000 cells, so the common ASCII character skips the general encoder.
+// here for all 2,000 cells, so a row is built in a buffer of its greatest length, a run of
+// blank cells is written at once, and a cell showing its glyph costs one compare.
 void appendRow(std::string& out, const Screen& screen, int row) {
-  if (isEmptyRow(screen, row)) return;
-  const std::size_t start = out.size();
-  std::size_t kept = start;
-  for (int column = 1; column <= TEXT_COLUMNS; ++column) {
-    const char32_t c = shownCharacter(screen, row, column);
-    if (c < 0x80)
-      out += static_cast<char>(c);
-    else
-      appendUtf8(out, c);
-    if (c != U' ') kept = out.size();
+  const int last = lastUsedColumn(screen, row);
+  if (last == 0) return;
+  const Raster& r = screen.raster();
+  char buffer[TEXT_COLUMNS * 4];
+  char* end = buffer;
+  char* kept = buffer;
+  for (int run = 1; run <= last; run += RUN) {
+    if (screen.cellsBlank(row, run, RUN)) {
+      end = std::fill_n(end, RUN, ' ');
+      continue;
+    }
+    for (int column = run; column < run + RUN; ++column) {
+      const char32_t c = characterOf(r, row, column, screen.cell(row, column), r.cellWord(row, column));
+      end = putUtf8(end, c);
+      if (c != U' ') kept = end;
+    }
   }
-  out.resize(kept);
+  out.append(buffer, static_cast<std::size_t>(kept - buffer));
 }
 
 }  // namespace
 
 char32_t shownCharacter(const Screen& screen, int row, int column) {
   const Raster& r = screen.raster();
-  const std::uint8_t code = screen.cell(row, column);
-  const Glyph& glyph = GLYPHS[code];
-  bool isGlyph = true;
-  for (int l = 0; l < 8 && isGlyph; ++l) isGlyph = line(r, row, column, l) == glyph[l];
-  if (isGlyph) return CP437_TO_UNICODE[code];
-  return drawnCharacter(r, row, column);
+  return characterOf(r, row, column, screen.cell(row, column), r.cellWord(row, column));
 }
 
 std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen) {
@@ -102,13 +118,17 @@ std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen) {
   return rows;
 }
 
+void appendScreenText(std::string& out, const Screen& screen) {
+  for (int row = 1; row <= TEXT_ROWS; ++row) {
+    appendRow(out, screen, row);
+    out += '\n';
+  }
+}
+
 std::string screenText(const Screen& screen) {
   std::string text;
   text.reserve(TEXT_ROWS * (TEXT_COLUMNS + 1) * 2);
-  for (int row = 1; row <= TEXT_ROWS; ++row) {
-    appendRow(text, screen, row);
-    text += '\n';
-  }
+  appendScreenText(text, screen);
   return text;
 }
 

@@ -190,6 +190,14 @@ TEST(ScreenLines, PixelsOfHorizontalVerticalSlopingAndClippedLines) {
       {"both ends off screen crossing it", -10, -10, 700, 700, 200, {{0, 0}, {199, 199}}},
       {"wholly off screen", 700, 0, 900, 100, 0, {}},
       {"far away end points", -2000000000, 100, 2000000000, 100, 640, {{320, 100}}},
+      {"level, inside one byte", 2, 9, 5, 9, 4, {{2, 9}, {5, 9}}},
+      {"level, from mid-byte to mid-byte", 3, 9, 12, 9, 10, {{3, 9}, {7, 9}, {8, 9}, {12, 9}}},
+      {"level, above the screen", -5, -1, 50, -1, 0, {}},
+      {"level, below the screen", 0, 200, 639, 200, 0, {}},
+      {"upright, from mid-cell to mid-cell", 9, 5, 9, 20, 16, {{9, 5}, {9, 7}, {9, 8}, {9, 20}}},
+      {"upright, clipped at both ends", 639, -50, 639, 300, 200, {{639, 0}, {639, 199}}},
+      {"upright, left of the screen", -1, 0, -1, 199, 0, {}},
+      {"upright, far away end points", 0, 2000000000, 0, -2000000000, 200, {{0, 100}}},
   };
   // clang-format on
   for (const auto& c : cases) {
