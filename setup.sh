@@ -9,7 +9,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 
 BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev pkg-config)
 TEST_PACKAGES=(clang-format)
-BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf)
+BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf xdotool)
 
 stage_started=0
 stage() {
