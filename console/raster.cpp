@@ -13,6 +13,9 @@ void Raster::scrollRowsUp(int top, int bottom) {
   std::memmove(&bits_[cellIndex(top, 1)], &bits_[cellIndex(top + 1, 1)],
                static_cast<std::size_t>((bottom - top) * ROW_BYTES));
   std::memset(&bits_[cellIndex(bottom, 1)], 0, ROW_BYTES);
+  std::memmove(&drawn_[cellNumber(top, 1)], &drawn_[cellNumber(top + 1, 1)],
+               static_cast<std::size_t>((bottom - top) * RASTER_COLUMNS));
+  std::memset(&drawn_[cellNumber(bottom, 1)], 0, RASTER_COLUMNS);
 }
 
 // One OR per cell the run crosses: the first and last cells keep the pixels outside it.
@@ -24,6 +27,7 @@ void Raster::fillLevel(int x1, int x2, int y) {
     if (cell == first) mask &= 0xFFu >> (x1 & 7);
     if (cell == last) mask &= 0xFFu << (7 - (x2 & 7));
     line[cell * 8] |= static_cast<std::uint8_t>(mask);
+    drawn_[(y >> 3) * RASTER_COLUMNS + cell] = 1;
   }
 }
 
@@ -34,6 +38,7 @@ void Raster::fillUpright(int x, int y1, int y2) {
     std::uint8_t* cell = &bits_[index(x, y)] - (y & 7);
     const int lastLine = std::min(7, (y & 7) + (y2 - y));
     for (int line = y & 7; line <= lastLine; ++line) cell[line] |= mask;
+    drawn_[(y >> 3) * RASTER_COLUMNS + (x >> 3)] = 1;
     y += lastLine - (y & 7) + 1;
   }
 }

@@ -16,16 +16,22 @@ inline constexpr int RASTER_ROWS = SCREEN_HEIGHT / 8;    // text cells down
 // row of one 8x8 text cell. The bytes are kept cell by cell (the 8 pixel rows of a cell
 // together, top first, cells in reading order): writing a character is one 8-byte store,
 // telling whether a cell still shows its glyph one 8-byte compare, and a scroll by a text
-// row one move.
+// row one move. Beside the pixels the raster notes which cells were drawn on since their
+// glyph was set (or since they were cleared), so that a reader knows the others without
+// looking at their pixels; the note is no part of the raster's value.
 class Raster {
  public:
   bool pixel(int x, int y) const { return (bits_[index(x, y)] >> (7 - (x & 7))) & 1u; }
-  void setPixel(int x, int y) { bits_[index(x, y)] |= static_cast<std::uint8_t>(0x80u >> (x & 7)); }
+  void setPixel(int x, int y) {
+    bits_[index(x, y)] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+    drawn_[(y >> 3) * RASTER_COLUMNS + (x >> 3)] = 1;
+  }
 
   // The byte holding pixel row `line` (0..7) of text cell (row, column), both from 1.
   std::uint8_t cellLine(int row, int column, int line) const { return bits_[cellIndex(row, column) + line]; }
   void setCellLine(int row, int column, int line, std::uint8_t value) {
     bits_[cellIndex(row, column) + line] = value;
+    drawn_[cellNumber(row, column)] = 1;
   }
   // The 8 pixel rows of a cell as one word in the byte order of a Glyph in memory, so it
   // compares equal to glyphWord of the glyph the cell shows.
@@ -37,6 +43,14 @@ class Raster {
   // Sets the whole cell to a glyph.
   void setCell(int row, int column, const Glyph& glyph) {
     std::memcpy(&bits_[cellIndex(row, column)], glyph.data(), glyph.size());
+    drawn_[cellNumber(row, column)] = 0;
+  }
+  // False when the pixels of cells `column` to `column + count - 1` of text row `row` are
+  // still each exactly the glyph last set there, or clear since the raster or the row was
+  // cleared; true when one of them may have been drawn on since.
+  bool drawnOn(int row, int column, int count) const {
+    static constexpr std::array<std::uint8_t, RASTER_COLUMNS> NONE{};
+    return std::memcmp(&drawn_[cellNumber(row, column)], NONE.data(), static_cast<std::size_t>(count)) != 0;
   }
 
   // True when no pixel of cells `column` to `column + count - 1` of text row `row` is set.
@@ -46,24 +60,29 @@ class Raster {
     return any == 0;
   }
 
-  void clear() { bits_.fill(0); }
+  void clear() {
+    bits_.fill(0);
+    drawn_.fill(0);
+  }
   // Moves text rows [top + 1, bottom] up by one row and blanks row `bottom`.
   void scrollRowsUp(int top, int bottom);
   // A solid line between two points, both included, clipped to the raster.
   void drawLine(int x1, int y1, int x2, int y2);
 
-  bool operator==(const Raster&) const = default;
+  bool operator==(const Raster& other) const { return bits_ == other.bits_; }
 
  private:
   static constexpr int ROW_BYTES = RASTER_COLUMNS * 8;  // the bytes of one text row
   static int cellIndex(int row, int column) { return (row - 1) * ROW_BYTES + (column - 1) * 8; }
   static int index(int x, int y) { return (y >> 3) * ROW_BYTES + (x >> 3) * 8 + (y & 7); }
+  static int cellNumber(int row, int column) { return (row - 1) * RASTER_COLUMNS + (column - 1); }
   // Sets pixels x1 to x2 (x1 <= x2, both on the raster) of pixel row y, a byte at a time.
   void fillLevel(int x1, int x2, int y);
   // Sets pixels y1 to y2 (y1 <= y2, both on the raster) of pixel column x.
   void fillUpright(int x, int y1, int y2);
 
   alignas(8) std::array<std::uint8_t, ROW_BYTES * RASTER_ROWS> bits_{};
+  std::array<std::uint8_t, RASTER_COLUMNS * RASTER_ROWS> drawn_{};  // 1: drawn on since set
 };
 
 // A glyph as one word, in the byte order Raster::cellWord gives.

@@ -53,6 +53,10 @@ class Screen {
   ScreenMode mode() const { return mode_; }
   Cursor cursor() const { return cursor_; }
   std::uint8_t cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
+  // The codes of cells `column` to `column + count - 1` of `row`, as bytes.
+  std::string_view codes(int row, int column, int count) const {
+    return {reinterpret_cast<const char*>(&cells_[cellIndex(row, column)]), static_cast<std::size_t>(count)};
+  }
   const Raster& raster() const { return raster_; }
   // True when cells `column` to `column + count - 1` of `row` hold the blank code and no
   // set pixel: one pass over their bytes, no glyph looked at.

@@ -41,14 +41,13 @@ unsigned joins(const Raster& r, int row, int column, std::uint64_t here) {
 }
 
 // The quarters of a cell word that hold a set pixel: its upper four pixel rows are the
-// first four bytes of a Glyph, its left half the high nibble of each.
+// first four bytes of a Glyph, its left half the high nibble of each byte.
 unsigned quarters(std::uint64_t word) {
-  std::uint8_t lines[8];
-  std::memcpy(lines, &word, sizeof lines);
-  const unsigned upper = lines[0] | lines[1] | lines[2] | lines[3];
-  const unsigned lower = lines[4] | lines[5] | lines[6] | lines[7];
-  return ((upper & 0xF0) ? 1u : 0u) | ((upper & 0x0F) ? 2u : 0u) | ((lower & 0xF0) ? 4u : 0u) |
-         ((lower & 0x0F) ? 8u : 0u);
+  std::uint32_t upper, lower;
+  std::memcpy(&upper, &word, sizeof upper);
+  std::memcpy(&lower, reinterpret_cast<const char*>(&word) + sizeof upper, sizeof lower);
+  return (upper & 0xF0F0F0F0u ? 1u : 0u) | (upper & 0x0F0F0F0Fu ? 2u : 0u) | (lower & 0xF0F0F0F0u ? 4u : 0u) |
+         (lower & 0x0F0F0F0Fu ? 8u : 0u);
 }
 
 // A cell whose pixels are not its code's glyph: drawn by its joins, else by its quarters.
@@ -81,28 +80,48 @@ int lastUsedColumn(const Screen& screen, int row) {
   return 0;
 }
 
+// True when the eight codes are all printable ASCII (32 to 126), which code page 437 shows
+// as themselves: a byte below 32 borrows when 32 is taken from it, one above 126 reaches
+// 128 when 1 is added (a borrow or carry into the next byte starts only from a byte that
+// already fails, so it can only make the answer false).
+bool printableAscii(std::string_view eight) {
+  constexpr std::uint64_t ONES = 0x0101010101010101u, HIGH = 0x8080808080808080u;
+  std::uint64_t codes;
+  std::memcpy(&codes, eight.data(), sizeof codes);
+  return (((codes - 32 * ONES) | codes | (codes + ONES)) & HIGH) == 0;
+}
+
 // Appends one row without its trailing blanks. Every snapshot of the stream host passes
 // here for all 2,000 cells, so a row is built in a buffer of its greatest length, a run of
-// blank cells is written at once, and a cell showing its glyph costs one compare.
+// blank cells is written at once, a run of text that nothing was drawn on is copied as it
+// is, and only the cells drawn on are compared with their glyphs.
 void appendRow(std::string& out, const Screen& screen, int row) {
   const int last = lastUsedColumn(screen, row);
   if (last == 0) return;
   const Raster& r = screen.raster();
   char buffer[TEXT_COLUMNS * 4];
   char* end = buffer;
-  char* kept = buffer;
   for (int run = 1; run <= last; run += RUN) {
     if (screen.cellsBlank(row, run, RUN)) {
       end = std::fill_n(end, RUN, ' ');
       continue;
     }
+    const std::string_view codes = screen.codes(row, run, RUN);
+    const bool drawnOn = r.drawnOn(row, run, RUN);
+    if (!drawnOn && printableAscii(codes)) {
+      end = std::copy(codes.begin(), codes.end(), end);
+      continue;
+    }
     for (int column = run; column < run + RUN; ++column) {
-      const char32_t c = characterOf(r, row, column, screen.cell(row, column), r.cellWord(row, column));
-      end = putUtf8(end, c);
-      if (c != U' ') kept = end;
+      const auto code = static_cast<std::uint8_t>(codes[column - run]);
+      end = putUtf8(end, drawnOn && r.drawnOn(row, column, 1)
+                             ? characterOf(r, row, column, code, r.cellWord(row, column))
+                             : CP437_TO_UNICODE[code]);
     }
   }
-  out.append(buffer, static_cast<std::size_t>(kept - buffer));
+  // Every blank cell gave one blank byte and no other character has one in its UTF-8.
+  while (end != buffer && end[-1] == ' ') --end;
+  out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 }  // namespace
