@@ -105,6 +105,17 @@ std::optional<GraphicsProtocol> protocolOfTerminal(const TerminalIdentity& ident
   return std::nullopt;
 }
 
+GraphicsDecision decideGraphics(std::optional<GraphicsProtocol> asked, const TerminalIdentity& identity) {
+  if (identity.tmux != nullptr)
+    return {std::nullopt, "orbitalis: tmux does not pass graphics through; showing the text picture"};
+  if (!asked) asked = protocolOfTerminal(identity);
+  if (!asked)
+    return {
+        std::nullopt,
+        "orbitalis: cannot tell which images this terminal draws; use --graphics=sixel or --graphics=kitty"};
+  return {asked, ""};
+}
+
 std::optional<GraphicsPlacement> placeGraphics(GraphicsProtocol protocol, TerminalPixels size) {
   if (size.rows <= 0 || size.columns <= 0 || size.width <= 0 || size.height <= 0) return std::nullopt;
   GraphicsPlacement placement;

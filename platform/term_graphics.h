@@ -22,10 +22,22 @@ struct TerminalIdentity {
   const char* term = nullptr;
   const char* kittyWindowId = nullptr;
   const char* konsoleVersion = nullptr;
+  const char* tmux = nullptr;
 };
 
 // The protocol a terminal is known by its own variables to draw; none when they do not tell.
 std::optional<GraphicsProtocol> protocolOfTerminal(const TerminalIdentity& identity);
+
+// What `--graphics` comes to: the protocol to use, or none and one line that says why.
+struct GraphicsDecision {
+  std::optional<GraphicsProtocol> protocol;
+  std::string_view notice;  // empty when the protocol is used
+};
+
+// `asked` is the protocol the option names, none for the option alone (the terminal's own
+// variables decide, never a question to it). Inside tmux the text picture: it does not pass
+// images through.
+GraphicsDecision decideGraphics(std::optional<GraphicsProtocol> asked, const TerminalIdentity& identity);
 
 // The terminal's size as the kernel reports it: cells, and the pixels of its window (0: not told).
 struct TerminalPixels {

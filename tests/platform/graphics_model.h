@@ -83,12 +83,15 @@ class GraphicsTerminalModel {
   // Colour 0 of every sixel is decoded as this colour, so that a pixel the sixel leaves
   // unpainted (the decoder's black) is told from one it paints black.
   static constexpr std::uint32_t SIXEL_PAINTED_BLACK = 0x00FF00;
+  // Each channel of the terminal's own background: neither black nor lit.
+  static constexpr std::uint8_t OWN_BACKGROUND = 0x33;
 
   GraphicsTerminalModel(int rows, int columns, int cellWidth, int cellHeight)
       : rows_(rows), columns_(columns), cellWidth_(cellWidth), cellHeight_(cellHeight) {
     background_.width = columns * cellWidth;
     background_.height = rows * cellHeight;
-    background_.rgb.assign(static_cast<std::size_t>(background_.width * background_.height) * 3, 0x33);
+    background_.rgb.assign(static_cast<std::size_t>(background_.width * background_.height) * 3,
+                           OWN_BACKGROUND);
   }
 
   void feed(std::string_view bytes) {
@@ -142,6 +145,7 @@ class GraphicsTerminalModel {
   }
 
   std::size_t csi(std::string_view bytes, std::size_t at) {
+    if (bytes.substr(at).starts_with("?")) return privateMode(bytes, at + 1);
     std::size_t end = at;
     while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
       ++end;
@@ -160,18 +164,37 @@ class GraphicsTerminalModel {
         break;
       }
       case 'm':
-        if (params != "0;40") faults.push_back("colours other than black: " + params);
-        blackBackground_ = true;
+        if (params != "0;40" && params != "0") faults.push_back("colours other than black: " + params);
+        blackBackground_ = params == "0;40";
         break;
       case 'J':
+        // Erased cells take the background set (black, or the terminal's own after a reset).
         if (params != "2") faults.push_back("an erase other than the whole screen");
-        if (!blackBackground_) faults.push_back("the screen erased before the background was black");
-        std::fill(background_.rgb.begin(), background_.rgb.end(), 0);
+        std::fill(background_.rgb.begin(), background_.rgb.end(), blackBackground_ ? 0 : OWN_BACKGROUND);
         break;
       default:
         faults.push_back(std::string("an unexpected CSI ") + bytes[end]);
     }
     return end + 1;
+  }
+
+  // The alternate screen and the cursor's visibility, the only modes the host switches;
+  // no image may outlive the alternate screen.
+  std::size_t privateMode(std::string_view bytes, std::size_t at) {
+    for (const std::string_view mode : {"1049h", "1049l", "25l", "25h"}) {
+      if (!bytes.substr(at).starts_with(mode)) continue;
+      if (mode == "1049h") alternate_ = true;
+      if (mode == "1049l") {
+        alternate_ = false;
+        if (!images_.empty()) faults.push_back("kitty images left on the screen at the end");
+        if (std::any_of(background_.rgb.begin(), background_.rgb.end(),
+                        [](std::uint8_t v) { return v != 0 && v != OWN_BACKGROUND; }))
+          faults.push_back("a picture left on the screen at the end");
+      }
+      return at + mode.size();
+    }
+    faults.push_back("an unexpected private mode");
+    return at;
   }
 
   // The sixel painted at the cursor; pixels below its declared height or beyond its width
@@ -286,6 +309,7 @@ class GraphicsTerminalModel {
   int rows_, columns_, cellWidth_, cellHeight_;
   int row_ = 1, column_ = 1;
   bool blackBackground_ = false;
+  bool alternate_ = false;
   RgbImage background_;  // starts in a colour of the terminal's own, neither black nor lit
   std::map<std::uint32_t, Placed> images_;
   bool loading_ = false;

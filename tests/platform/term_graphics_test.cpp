@@ -158,6 +158,37 @@ TEST(GraphicsChoice, OnlyTerminalsThatSayWhoTheyAre) {
   EXPECT_EQ(graphicsProtocolNamed(""), std::nullopt);
 }
 
+TEST(GraphicsChoice, TheOptionAloneAsksTheVariablesAndTmuxAlwaysGetsText) {
+  struct Case {
+    std::optional<GraphicsProtocol> asked;
+    TerminalIdentity identity;
+    std::optional<GraphicsProtocol> protocol;
+    std::string_view noticeNames;  // a word the line must hold; empty: no line
+  };
+  const auto K = GraphicsProtocol::Kitty, S = GraphicsProtocol::Sixel;
+  // clang-format off
+  const Case cases[] = {
+      {S,            {"xterm", nullptr, nullptr, nullptr},           S,            ""},
+      {K,            {"xterm", nullptr, nullptr, nullptr},           K,            ""},   // asked for: used as asked
+      {std::nullopt, {"xterm-kitty", nullptr, nullptr, nullptr},     K,            ""},
+      {std::nullopt, {"foot", nullptr, nullptr, nullptr},            S,            ""},
+      {std::nullopt, {"xterm", nullptr, nullptr, nullptr},           std::nullopt, "cannot tell"},
+      {S,            {"tmux-256color", nullptr, nullptr, "/tmp/t,1,0"}, std::nullopt, "tmux"},
+      {std::nullopt, {"xterm-kitty", "1", nullptr, "/tmp/t,1,0"},    std::nullopt, "tmux"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.identity.term);
+    const GraphicsDecision decision = decideGraphics(c.asked, c.identity);
+    EXPECT_EQ(decision.protocol, c.protocol);
+    if (c.noticeNames.empty())
+      EXPECT_EQ(decision.notice, "");
+    else
+      EXPECT_NE(decision.notice.find(c.noticeNames), std::string_view::npos) << decision.notice;
+    EXPECT_EQ(decision.notice.find('\n'), std::string_view::npos) << "one line";
+  }
+}
+
 TEST(GraphicsOutput, FirstFrameIsTheScaledPicturePixelForPixel) {
   const std::pair<std::string, Screen> screens[] = {{"menu", menu()},
                                                     {"iron", ironSheet()},
