@@ -3,7 +3,9 @@
 // compress well without codes of their own.
 #include "platform/png_encoder.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -49,7 +51,7 @@ constexpr std::array<int, 30> DISTANCE_EXTRA = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4,
 // clang-format on
 
 constexpr int MIN_MATCH = 3, MAX_MATCH = 258, WINDOW = 32768;
-constexpr int HASH_BITS = 15;
+constexpr int MAX_HASH_BITS = 15;
 constexpr int MAX_CHAIN = 64;  // candidates tried per position: enough for repeated rows
 
 // The fixed literal/length code of RFC 1951 section 3.2.6.
@@ -77,10 +79,10 @@ void putMatch(BitWriter& bits, int length, int distance) {
            DISTANCE_EXTRA[static_cast<std::size_t>(dcode)]);
 }
 
-std::uint32_t hash3(const std::vector<std::uint8_t>& data, std::size_t at) {
+std::uint32_t hash3(const std::vector<std::uint8_t>& data, std::size_t at, int bits) {
   const std::uint32_t v = static_cast<std::uint32_t>(data[at]) << 16 |
                           static_cast<std::uint32_t>(data[at + 1]) << 8 | data[at + 2];
-  return (v * 2654435761u) >> (32 - HASH_BITS);
+  return (v * 2654435761u) >> (32 - bits);
 }
 
 std::uint32_t adler32(const std::vector<std::uint8_t>& data) {
@@ -125,13 +127,17 @@ std::string zlibCompress(const std::vector<std::uint8_t>& data) {
   BitWriter bits(out);
   bits.put(1, 1);  // the last block
   bits.put(1, 2);  // of fixed codes
-  std::vector<std::int32_t> head(std::size_t{1} << HASH_BITS, -1);
-  std::vector<std::int32_t> previous(WINDOW, -1);
+  // Tables no larger than the data: a patch of a few cells costs no more than it needs.
   const std::size_t size = data.size();
+  int hashBits = 8;
+  while (hashBits < MAX_HASH_BITS && (std::size_t{1} << hashBits) < size) ++hashBits;
+  std::vector<std::int32_t> head(std::size_t{1} << hashBits, -1);
+  const std::size_t window = std::min<std::size_t>(WINDOW, std::max<std::size_t>(size, 1));
+  std::vector<std::int32_t> previous(window, -1);
   auto remember = [&](std::size_t at) {
     if (at + MIN_MATCH > size) return;
-    const std::uint32_t h = hash3(data, at);
-    previous[at % WINDOW] = head[h];
+    const std::uint32_t h = hash3(data, at, hashBits);
+    previous[at % window] = head[h];
     head[h] = static_cast<std::int32_t>(at);
   };
   std::size_t at = 0;
@@ -139,7 +145,7 @@ std::string zlibCompress(const std::vector<std::uint8_t>& data) {
     int bestLength = 0, bestDistance = 0;
     if (at + MIN_MATCH <= size) {
       const int limit = static_cast<int>(std::min<std::size_t>(MAX_MATCH, size - at));
-      std::int32_t candidate = head[hash3(data, at)];
+      std::int32_t candidate = head[hash3(data, at, hashBits)];
       for (int chain = 0; candidate >= 0 && chain < MAX_CHAIN; ++chain) {
         const int distance = static_cast<int>(at) - candidate;
         if (distance > WINDOW - 1) break;
@@ -151,7 +157,7 @@ std::string zlibCompress(const std::vector<std::uint8_t>& data) {
           bestDistance = distance;
           if (length == limit) break;
         }
-        const std::int32_t next = previous[static_cast<std::size_t>(candidate) % WINDOW];
+        const std::int32_t next = previous[static_cast<std::size_t>(candidate) % window];
         if (next >= candidate) break;  // the slot was reused by a later position
         candidate = next;
       }

@@ -26,8 +26,9 @@ constexpr std::array<KnownTerminal, 5> KNOWN_TERMINALS = {{
 
 // The pixel aspect (factorY / factorX) allowed, as tenths.
 constexpr int MIN_ASPECT_TENTHS = 20, MAX_ASPECT_TENTHS = 25;
-// Patches stacked on the kitty picture before a whole picture replaces them all.
-constexpr std::size_t MAX_KITTY_IMAGES = 16;
+// Patches laid over the picture before a whole picture covers them all: a terminal keeps
+// each image it was sent until a later one covers it entirely (kitty images until deleted).
+constexpr int MAX_PATCHES = 16;
 constexpr std::size_t KITTY_CHUNK = 4096;
 constexpr Rgb BLACK{0, 0, 0};
 
@@ -159,34 +160,30 @@ BitPicture scaledRegion(const Raster& raster, int factorX, int factorY, PixelRec
   return picture;
 }
 
-// Each band of six pixel rows paints colour 0 where the picture is dark and colour 1 where
-// it is lit; a band whose colour has nothing to paint leaves that colour out.
+// Each band of six pixel rows is painted all in colour 0 first, then colour 1 over it where
+// the picture is lit: one run for the dark, and the lit pixels' runs, trailing dark left out.
 std::string sixelImage(const BitPicture& picture, Rgb on) {
   std::string out =
       "\x1bP0;1;0q\"1;1;" + std::to_string(picture.width) + ";" + std::to_string(picture.height);
   out += "#0;2;0;0;0#1;2;" + std::to_string(percent(on.red)) + ";" + std::to_string(percent(on.green)) + ";" +
          std::to_string(percent(on.blue));
-  std::array<std::vector<std::uint8_t>, 2> values;
-  for (auto& row : values) row.resize(static_cast<std::size_t>(picture.width));
+  std::vector<std::uint8_t> lit(static_cast<std::size_t>(picture.width));
   for (int top = 0; top < picture.height; top += 6) {
     if (top > 0) out += '-';
     const int rows = std::min(6, picture.height - top);
+    out += "#0";
+    appendRun(out, static_cast<char>(63 + (1 << rows) - 1), picture.width);
+    bool any = false;
     for (int x = 0; x < picture.width; ++x) {
-      std::uint8_t lit = 0;
+      std::uint8_t bits = 0;
       for (int i = 0; i < rows; ++i)
-        if (picture.pixel(x, top + i)) lit |= static_cast<std::uint8_t>(1u << i);
-      values[1][static_cast<std::size_t>(x)] = lit;
-      values[0][static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(~lit & ((1u << rows) - 1));
+        if (picture.pixel(x, top + i)) bits |= static_cast<std::uint8_t>(1u << i);
+      lit[static_cast<std::size_t>(x)] = bits;
+      any = any || bits != 0;
     }
-    bool first = true;
-    for (int colour = 0; colour < 2; ++colour) {
-      const auto& row = values[static_cast<std::size_t>(colour)];
-      if (std::all_of(row.begin(), row.end(), [](std::uint8_t v) { return v == 0; })) continue;
-      if (!first) out += '$';
-      out += colour == 0 ? "#0" : "#1";
-      appendSixelRow(out, row);
-      first = false;
-    }
+    if (!any) continue;
+    out += "$#1";
+    appendSixelRow(out, lit);
   }
   out += "\x1b\\";
   return out;
@@ -235,8 +232,8 @@ std::string GraphicsOutput::frame(const Screen& screen) {
     place(whole, pixels, litColour(screen.mode()), out);
   } else if (screen.mode() != shownMode_) {
     place(whole, pixels, litColour(screen.mode()), out);  // every lit pixel changes colour
-  } else if (const auto changed = changedRect(pixels, protocol_ == GraphicsProtocol::Sixel)) {
-    place(images_.size() >= MAX_KITTY_IMAGES ? whole : *changed, pixels, litColour(screen.mode()), out);
+  } else if (const auto changed = changedRect(pixels)) {
+    place(patches_ >= MAX_PATCHES ? whole : *changed, pixels, litColour(screen.mode()), out);
   }
   valid_ = true;
   shown_ = pixels;
@@ -252,8 +249,8 @@ std::string GraphicsOutput::erase() {
 }
 
 // The text cells whose pixels differ, as one rectangle of the scaled picture that starts
-// on a terminal cell boundary (sixel: whole rows of the picture).
-std::optional<PixelRect> GraphicsOutput::changedRect(const Raster& pixels, bool wholeRows) const {
+// on a terminal cell boundary.
+std::optional<PixelRect> GraphicsOutput::changedRect(const Raster& pixels) const {
   int firstRow = 0, lastRow = 0, firstColumn = TEXT_COLUMNS + 1, lastColumn = 0;
   for (int row = 1; row <= TEXT_ROWS; ++row) {
     for (int column = 1; column <= TEXT_COLUMNS; ++column) {
@@ -268,10 +265,6 @@ std::optional<PixelRect> GraphicsOutput::changedRect(const Raster& pixels, bool 
     }
   }
   if (firstRow == 0) return std::nullopt;
-  if (wholeRows) {
-    firstColumn = 1;
-    lastColumn = TEXT_COLUMNS;
-  }
   const GraphicsPlacement& at = *placement_;
   PixelRect rect;
   rect.x0 = (firstColumn - 1) * 8 * at.factorX;
@@ -286,6 +279,9 @@ std::optional<PixelRect> GraphicsOutput::changedRect(const Raster& pixels, bool 
 // A kitty image gets a new id, so it lies over the older ones; those it covers entirely go.
 void GraphicsOutput::place(PixelRect rect, const Raster& pixels, Rgb on, std::string& out) {
   const BitPicture picture = scaledRegion(pixels, placement_->factorX, placement_->factorY, rect);
+  const bool whole =
+      rect.x0 == 0 && rect.y0 == 0 && rect.x1 == placement_->width() && rect.y1 == placement_->height();
+  patches_ = whole ? 0 : patches_ + 1;
   moveTo(rect, out);
   if (protocol_ == GraphicsProtocol::Sixel) {
     out += sixelImage(picture, on);

@@ -99,8 +99,8 @@ class GraphicsOutput {
   void invalidate() { valid_ = false; }
 
   // The bytes that bring the terminal to `screen`: the first frame clears the terminal in
-  // black and sends the whole picture; later ones only the band that changed (sixel: whole
-  // cell rows; kitty: a new image over the changed cells, and the images it covers deleted).
+  // black and sends the whole picture; later ones only the changed cells as a new image
+  // over them, starting on a terminal cell (kitty: the images it covers deleted).
   std::string frame(const Screen& screen);
   // The bytes that take every image away (the terminal is left for the text picture, or
   // the program ends).
@@ -115,7 +115,7 @@ class GraphicsOutput {
     PixelRect rect;
   };
   // The changed pixels as a rectangle whose top-left lies on a cell boundary; none if no change.
-  std::optional<PixelRect> changedRect(const Raster& pixels, bool wholeRows) const;
+  std::optional<PixelRect> changedRect(const Raster& pixels) const;
   void place(PixelRect rect, const Raster& pixels, Rgb on, std::string& out);
   void moveTo(PixelRect rect, std::string& out) const;
 
@@ -126,4 +126,5 @@ class GraphicsOutput {
   ScreenMode shownMode_ = ScreenMode::TextMode;
   std::vector<Image> images_;  // kitty: the images on the terminal, oldest first
   std::uint32_t nextId_ = 1;
+  int patches_ = 0;  // images sent since the last whole picture
 };

@@ -65,10 +65,9 @@ class Background {
   return ::testing::AssertionFailure() << differing << " pixels differ";
 }
 
-Screen lastScreen(std::string_view keys, Moment moment, std::initializer_list<Keystroke> more = {}) {
+Screen lastScreen(std::string_view keys, Moment moment) {
   HeadlessHost host;
   host.type(keys);
-  for (const Keystroke key : more) host.press(key);
   runSession(host);
   return host.lastFrame(moment);
 }
@@ -115,10 +114,23 @@ TEST(XtermSixel, TheScreenshotIsTheRasterPixelForPixel) {
   xdotool({"type", "--delay", "20", "sfe"});
   xdotool({"key", "Return"});
   EXPECT_TRUE(waitFor(lastScreen("sfe\r", Moment::PollKey))) << "iron's report sheet";
-  xdotool({"type", "--delay", "20", " nIro"});
-  xdotool({"key", "Left"});
-  EXPECT_TRUE(waitFor(lastScreen("sfe\r nIro", Moment::EditKey, {Keystroke::extended(Scan::Left)})))
-      << "an edited line";
+  // More keystrokes than patches laid over one whole picture.
+  const std::string typed = " nIronwxyzwxyzwxyzwxyz";
+  xdotool({"type", "--delay", "10", typed});
+  std::vector<std::string> keys = {"key", "--delay", "10"};
+  std::vector<Keystroke> more;
+  for (int i = 0; i < 16; ++i) {
+    keys.push_back("BackSpace");
+    more.push_back(Keystroke::character(8));
+  }
+  keys.push_back("Left");
+  more.push_back(Keystroke::extended(Scan::Left));
+  xdotool(keys);
+  HeadlessHost host;
+  host.type("sfe\r" + typed);
+  for (const Keystroke key : more) host.press(key);
+  runSession(host);
+  EXPECT_TRUE(waitFor(host.lastFrame(Moment::EditKey))) << "an edited line";
 }
 
 }  // namespace
