@@ -32,10 +32,6 @@ class LookupProgram {
   void showReport();
   void showNotFound();
 
-  int foundIndex() const { return foundIndex_; }
-  const std::string& searchText() const { return searchText_; }
-  const ElementCatalogue& catalogue() const { return catalogue_; }
-
  private:
   Console& console_;
   ElementCatalogue catalogue_;
