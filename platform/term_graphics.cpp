@@ -288,6 +288,7 @@ void GraphicsOutput::place(PixelRect rect, const Raster& pixels, Rgb on, std::st
     return;
   }
   const std::uint32_t id = nextId_++;
+  if (nextId_ == 0) nextId_ = 1;  // 0 is no id in the protocol
   out += kittyImage(id, encodePng(picture, BLACK, on));
   std::erase_if(images_, [&](const Image& image) {
     if (!rect.contains(image.rect)) return false;
@@ -297,6 +298,7 @@ void GraphicsOutput::place(PixelRect rect, const Raster& pixels, Rgb on, std::st
   images_.push_back({id, rect});
 }
 
+// Images are drawn from the cursor's cell: the rectangle's corner lies on a cell boundary.
 void GraphicsOutput::moveTo(PixelRect rect, std::string& out) const {
   const int row = placement_->top + rect.y0 / placement_->cellHeight;
   const int column = placement_->left + rect.x0 / placement_->cellWidth;
