@@ -173,8 +173,8 @@ TEST(GraphicsChoice, TheOptionAloneAsksTheVariablesAndTmuxAlwaysGetsText) {
       {std::nullopt, {"xterm-kitty", nullptr, nullptr, nullptr},     K,            ""},
       {std::nullopt, {"foot", nullptr, nullptr, nullptr},            S,            ""},
       {std::nullopt, {"xterm", nullptr, nullptr, nullptr},           std::nullopt, "cannot tell"},
-      {S,            {"tmux-256color", nullptr, nullptr, "/tmp/t,1,0"}, std::nullopt, "tmux"},
-      {std::nullopt, {"xterm-kitty", "1", nullptr, "/tmp/t,1,0"},    std::nullopt, "tmux"},
+      {S,            {"tmux-256color", nullptr, nullptr, "tmux-socket,1,0"}, std::nullopt, "tmux"},
+      {std::nullopt, {"xterm-kitty", "1", nullptr, "tmux-socket,1,0"},    std::nullopt, "tmux"},
   };
   // clang-format on
   for (const Case& c : cases) {
