@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "console/glyphs.h"
 
@@ -40,10 +41,36 @@ class Raster {
     std::memcpy(&word, &bits_[cellIndex(row, column)], sizeof word);
     return word;
   }
+  // A cell's pixels and the pixels that touch its four sides, all clear beyond the edge.
+  struct Neighbourhood {
+    std::uint64_t here, left, right;  // cell words
+    std::uint8_t above, below;        // the last pixel row of the cell above, the first of the one below
+  };
+  Neighbourhood neighbourhood(int row, int column) const {
+    const int at = cellIndex(row, column);
+    const auto word = [this](int index) {
+      std::uint64_t w;
+      std::memcpy(&w, &bits_[index], sizeof w);
+      return w;
+    };
+    return {word(at), column > 1 ? word(at - 8) : 0, column < RASTER_COLUMNS ? word(at + 8) : 0,
+            row > 1 ? bits_[at - ROW_BYTES + 7] : std::uint8_t{0},
+            row < RASTER_ROWS ? bits_[at + ROW_BYTES] : std::uint8_t{0}};
+  }
   // Sets the whole cell to a glyph.
   void setCell(int row, int column, const Glyph& glyph) {
     std::memcpy(&bits_[cellIndex(row, column)], glyph.data(), glyph.size());
     drawn_[cellNumber(row, column)] = 0;
+  }
+  // Sets consecutive cells of a row, from `column` on, to the glyphs of these codes; they
+  // must fit on the row.
+  void setCells(int row, int column, std::string_view codes) {
+    std::uint8_t* bits = &bits_[cellIndex(row, column)];
+    for (const char code : codes) {
+      std::memcpy(bits, GLYPHS[static_cast<std::uint8_t>(code)].data(), sizeof(Glyph));
+      bits += 8;
+    }
+    std::memset(&drawn_[cellNumber(row, column)], 0, codes.size());
   }
   // False when the pixels of cells `column` to `column + count - 1` of text row `row` are
   // still each exactly the glyph last set there, or clear since the raster or the row was

@@ -60,12 +60,8 @@ void Screen::writeText(std::string_view text) {
   while (!text.empty()) {
     if (cursor_.column == WRAP_PENDING_COLUMN) newLine();
     const std::size_t fits = std::min<std::size_t>(text.size(), WRAP_PENDING_COLUMN - cursor_.column);
-    std::uint8_t* codes = &cells_[cellIndex(cursor_.row, cursor_.column)];
-    for (std::size_t i = 0; i < fits; ++i) {
-      const auto code = static_cast<std::uint8_t>(text[i]);
-      raster_.setCell(cursor_.row, cursor_.column + static_cast<int>(i), GLYPHS[code]);
-      codes[i] = code;
-    }
+    raster_.setCells(cursor_.row, cursor_.column, text.substr(0, fits));
+    std::memcpy(&cells_[cellIndex(cursor_.row, cursor_.column)], text.data(), fits);
     cursor_.column += static_cast<int>(fits);
     text.remove_prefix(fits);
   }

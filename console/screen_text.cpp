@@ -30,14 +30,13 @@ constexpr std::uint64_t LEFT_PIXELS = 0x8080808080808080u, RIGHT_PIXELS = 0x0101
 
 // A cell joins its neighbour on a side where, on some pixel row (left and right) or across
 // the shared edge (up and down), a set pixel on its edge meets one on the neighbour's.
-unsigned joins(const Raster& r, int row, int column, std::uint64_t here) {
-  unsigned mask = 0;
-  if (column > 1 && (((here & LEFT_PIXELS) >> 7) & r.cellWord(row, column - 1) & RIGHT_PIXELS)) mask |= Left;
-  if (column < TEXT_COLUMNS && (((here & RIGHT_PIXELS) << 7) & r.cellWord(row, column + 1) & LEFT_PIXELS))
-    mask |= Right;
-  if (row > 1 && (r.cellLine(row, column, 0) & r.cellLine(row - 1, column, 7))) mask |= Up;
-  if (row < TEXT_ROWS && (r.cellLine(row, column, 7) & r.cellLine(row + 1, column, 0))) mask |= Down;
-  return mask;
+unsigned joins(const Raster::Neighbourhood& n) {
+  std::uint8_t top, bottom;
+  std::memcpy(&top, &n.here, 1);
+  std::memcpy(&bottom, reinterpret_cast<const char*>(&n.here) + 7, 1);
+  return ((((n.here & LEFT_PIXELS) >> 7) & n.left & RIGHT_PIXELS) ? Left : 0u) |
+         ((((n.here & RIGHT_PIXELS) << 7) & n.right & LEFT_PIXELS) ? Right : 0u) |
+         ((top & n.above) ? Up : 0u) | ((bottom & n.below) ? Down : 0u);
 }
 
 // The quarters of a cell word that hold a set pixel: its upper four pixel rows are the
@@ -52,17 +51,18 @@ unsigned quarters(std::uint64_t word) {
 
 // A cell whose pixels are not its code's glyph: drawn by its joins, else by its quarters.
 // Kept out of line, so that the glyph test every cell makes stays small.
-[[gnu::noinline]] char32_t drawnCharacter(const Raster& r, int row, int column, std::uint64_t word) {
-  const unsigned quarterMask = quarters(word);
+[[gnu::noinline]] char32_t drawnCharacter(const Raster& r, int row, int column) {
+  const Raster::Neighbourhood n = r.neighbourhood(row, column);
+  const unsigned quarterMask = quarters(n.here);
   if (quarterMask == 0) return U' ';
-  const unsigned joinMask = joins(r, row, column, word);
+  const unsigned joinMask = joins(n);
   return joinMask != 0 ? BOX_BY_JOINS[joinMask] : BLOCK_BY_QUARTERS[quarterMask];
 }
 
 // The character of a cell, given its pixels.
 char32_t characterOf(const Raster& r, int row, int column, std::uint8_t code, std::uint64_t word) {
   if (word == glyphWord(GLYPHS[code])) return CP437_TO_UNICODE[code];
-  return drawnCharacter(r, row, column, word);
+  return drawnCharacter(r, row, column);
 }
 
 // Rows are looked at in runs of this many cells, most of them blank on every screen.
