@@ -50,19 +50,12 @@ unsigned quarters(std::uint64_t word) {
 }
 
 // A cell whose pixels are not its code's glyph: drawn by its joins, else by its quarters.
-// Kept out of line, so that the glyph test every cell makes stays small.
-[[gnu::noinline]] char32_t drawnCharacter(const Raster& r, int row, int column) {
-  const Raster::Neighbourhood n = r.neighbourhood(row, column);
+// Kept out of line, so that the loops over the cells stay small.
+[[gnu::noinline]] char32_t drawnCharacter(const Raster::Neighbourhood& n) {
   const unsigned quarterMask = quarters(n.here);
   if (quarterMask == 0) return U' ';
   const unsigned joinMask = joins(n);
   return joinMask != 0 ? BOX_BY_JOINS[joinMask] : BLOCK_BY_QUARTERS[quarterMask];
-}
-
-// The character of a cell, given its pixels.
-char32_t characterOf(const Raster& r, int row, int column, std::uint8_t code, std::uint64_t word) {
-  if (word == glyphWord(GLYPHS[code])) return CP437_TO_UNICODE[code];
-  return drawnCharacter(r, row, column);
 }
 
 // Rows are looked at in runs of this many cells, most of them blank on every screen.
@@ -91,6 +84,27 @@ bool printableAscii(std::string_view eight) {
   return (((codes - 32 * ONES) | codes | (codes + ONES)) & HIGH) == 0;
 }
 
+// Writes the characters of a run of cells some of which were drawn on: the run's pixels and
+// its neighbours' are read once, and only the cells drawn on are compared with their glyphs.
+char* putDrawnRun(char* end, const Screen& screen, int row, int run) {
+  const Raster& r = screen.raster();
+  std::uint64_t words[RUN + 2];
+  words[0] = run > 1 ? r.cellWord(row, run - 1) : 0;
+  for (int i = 0; i < RUN; ++i) words[i + 1] = r.cellWord(row, run + i);
+  words[RUN + 1] = run + RUN <= TEXT_COLUMNS ? r.cellWord(row, run + RUN) : 0;
+  for (int i = 0; i < RUN; ++i) {
+    const int column = run + i;
+    const std::uint8_t code = screen.cell(row, column);
+    char32_t c = CP437_TO_UNICODE[code];
+    if (r.drawnOn(row, column, 1) && words[i + 1] != glyphWord(GLYPHS[code]))
+      c = drawnCharacter({words[i + 1], words[i], words[i + 2],
+                          row > 1 ? r.cellLine(row - 1, column, 7) : std::uint8_t{0},
+                          row < TEXT_ROWS ? r.cellLine(row + 1, column, 0) : std::uint8_t{0}});
+    end = putUtf8(end, c);
+  }
+  return end;
+}
+
 // Appends one row without its trailing blanks. Every snapshot of the stream host passes
 // here for all 2,000 cells, so a row is built in a buffer of its greatest length, a run of
 // blank cells is written at once, a run of text that nothing was drawn on is copied as it
@@ -98,25 +112,17 @@ bool printableAscii(std::string_view eight) {
 void appendRow(std::string& out, const Screen& screen, int row) {
   const int last = lastUsedColumn(screen, row);
   if (last == 0) return;
-  const Raster& r = screen.raster();
   char buffer[TEXT_COLUMNS * 4];
   char* end = buffer;
   for (int run = 1; run <= last; run += RUN) {
     if (screen.cellsBlank(row, run, RUN)) {
       end = std::fill_n(end, RUN, ' ');
-      continue;
-    }
-    const std::string_view codes = screen.codes(row, run, RUN);
-    const bool drawnOn = r.drawnOn(row, run, RUN);
-    if (!drawnOn && printableAscii(codes)) {
+    } else if (screen.raster().drawnOn(row, run, RUN)) {
+      end = putDrawnRun(end, screen, row, run);
+    } else if (const std::string_view codes = screen.codes(row, run, RUN); printableAscii(codes)) {
       end = std::copy(codes.begin(), codes.end(), end);
-      continue;
-    }
-    for (int column = run; column < run + RUN; ++column) {
-      const auto code = static_cast<std::uint8_t>(codes[column - run]);
-      end = putUtf8(end, drawnOn && r.drawnOn(row, column, 1)
-                             ? characterOf(r, row, column, code, r.cellWord(row, column))
-                             : CP437_TO_UNICODE[code]);
+    } else {
+      for (const char code : codes) end = putUtf8(end, CP437_TO_UNICODE[static_cast<std::uint8_t>(code)]);
     }
   }
   // Every blank cell gave one blank byte and no other character has one in its UTF-8.
@@ -128,7 +134,9 @@ void appendRow(std::string& out, const Screen& screen, int row) {
 
 char32_t shownCharacter(const Screen& screen, int row, int column) {
   const Raster& r = screen.raster();
-  return characterOf(r, row, column, screen.cell(row, column), r.cellWord(row, column));
+  const std::uint8_t code = screen.cell(row, column);
+  if (r.cellWord(row, column) == glyphWord(GLYPHS[code])) return CP437_TO_UNICODE[code];
+  return drawnCharacter(r.neighbourhood(row, column));
 }
 
 std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen) {
