@@ -26,9 +26,9 @@ std::string describeModes(const termios& t) {
   return out;
 }
 
+// The menu is up (on whichever screen the program draws).
 bool menuShown(const TerminalModel& m, int top = 1, int left = 1) {
-  return m.alternate && m.text(top + 14, left + 19, 13) == "(Q)uit to DOS" &&
-         m.text(top + 18, left + 62, 1) == "┘";
+  return m.text(top + 14, left + 19, 13) == "(Q)uit to DOS" && m.text(top + 18, left + 62, 1) == "┘";
 }
 
 // The terminal as it was: the same modes, the main screen, the cursor shown, no colours.
@@ -204,7 +204,9 @@ TEST(TerminalPty, EveryEndingLeavesTheTerminalAsItWas) {
     SCOPED_TRACE(ending.what);
     PtyProgram program(ORBITALIS_BINARY, {25, 80, ending.pipedInput});
     ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
-    EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode";
+    EXPECT_EQ(program.model.alternate, !ending.pipedInput);
+    // Keys typed at the terminal stay signals while the keys come from a pipe.
+    EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO | ISIG), ending.pipedInput ? ISIG : 0u) << "raw mode";
     ending.act(program);
     const int status = program.waitForEnd().value_or(-1);
     if (ending.signal != 0) {
@@ -264,7 +266,7 @@ TEST(TerminalPty, ResizedTo60x20AndBackTheProgramGoesOnWhereItWas) {
 
   program.resize(20, 60);
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) {
-    return m.contains("The terminal is 60x20; ORBITALIS needs 80x25.") && m.unwrittenCells() == 0;
+    return m.contains("The terminal is 60x20; ORBITALIS needs at least 80x16.") && m.unwrittenCells() == 0;
   }));
   EXPECT_FALSE(program.model.contains("element"));
 
