@@ -88,15 +88,16 @@ void TermOutput::computeWanted(const Screen& screen) {
         screen.mark() == EditMark::Overwrite ? Reverse : Underline;
 }
 
-// The top rows while everything shown and the cursor fit, else the window that ends on the
-// lower of the cursor's row and the lowest row with anything on it.
+// The window ends on `last`, the lower of the cursor's row and the lowest row with anything
+// on it, so that a blank cursor row under the text (as under a report sheet's last line)
+// costs no row of text; the top rows when that fits.
 int TermOutput::windowTop(int cursorRow) const {
   if (height_ >= TEXT_ROWS) return 1;
-  int last = cursorRow;
-  for (int row = TEXT_ROWS; row > last; --row) {
-    const Shown* cells = &wanted_[(row - 1) * TEXT_COLUMNS];
-    if (std::any_of(cells, cells + TEXT_COLUMNS, showsSomething<Shown>)) last = row;
-  }
+  int lowest = TEXT_ROWS;
+  while (lowest > 0 && !std::any_of(&wanted_[(lowest - 1) * TEXT_COLUMNS], &wanted_[lowest * TEXT_COLUMNS],
+                                    showsSomething<Shown>))
+    --lowest;
+  const int last = lowest == 0 ? cursorRow : std::min(cursorRow, lowest);
   return std::max(1, last - height_ + 1);
 }
 

@@ -236,24 +236,27 @@ TEST(TermOutput, ATerminalTooSmallForTheWindowShowsANoticeUntilItIsLargeEnough) 
   EXPECT_EQ(model.text(1, 1, 4), "FeCu");
 }
 
-// A terminal of 16 to 24 rows shows a window of the picture's rows: from the top while
-// everything and the cursor fit, else the window ending on the lower of the cursor's row
-// and the lowest row with anything on it.
+// A terminal of 16 to 24 rows shows a window of the picture's rows: from the top while that
+// holds the text and the cursor, else the window ending on the lower of the cursor's row and
+// the lowest row with anything on it.
 TEST(TermOutput, AShortTerminalShowsTheWindowOfRowsThatHoldsTheCursorAndTheText) {
   struct WindowCase {
     const char* what;
     int rows;
     int lowestText;  // the row of the lowest text (0: none)
     Cursor cursor;
+    bool marked;  // the overwrite mark on the cursor's cell, else a blank cursor row
     int firstShown;
   };
   const WindowCase CASES[] = {
-      {"everything fits in 24 rows", 24, 19, {15, 33}, 1},
-      {"a prompt on row 23 fits in 23 rows", 23, 23, {23, 50}, 1},
-      {"a prompt on row 23 in 16 rows", 16, 23, {23, 50}, 8},
-      {"the cursor below the text", 16, 5, {25, 1}, 10},
-      {"text below the cursor", 20, 24, {2, 1}, 5},
-      {"a blank screen", 16, 0, {1, 1}, 1},
+      {"everything fits in 24 rows", 24, 19, {15, 33}, true, 1},
+      {"a prompt on row 23 fits in 23 rows", 23, 23, {23, 50}, true, 1},
+      {"a prompt on row 23 in 16 rows", 16, 23, {23, 50}, true, 8},
+      {"a blank cursor row under the text costs no row of text", 23, 23, {24, 1}, false, 1},
+      {"the same in 16 rows", 16, 23, {24, 1}, false, 8},
+      {"the cursor above text further down", 16, 23, {20, 5}, true, 5},
+      {"the cursor above the text's end, all of it in the window", 20, 24, {2, 1}, true, 1},
+      {"a blank screen", 16, 0, {1, 1}, true, 1},
   };
   for (const WindowCase& c : CASES) {
     SCOPED_TRACE(c.what);
@@ -266,7 +269,7 @@ TEST(TermOutput, AShortTerminalShowsTheWindowOfRowsThatHoldsTheCursorAndTheText)
       screen.writeText("low");
     }
     screen.moveCursor(c.cursor.row, c.cursor.column);
-    screen.setMark(EditMark::Overwrite);
+    if (c.marked) screen.setMark(EditMark::Overwrite);
     TermOutput output(c.rows, 80);
     TerminalModel model = startedModel(c.rows, 80);
     model.feed(output.frame(screen));
@@ -277,7 +280,7 @@ TEST(TermOutput, AShortTerminalShowsTheWindowOfRowsThatHoldsTheCursorAndTheText)
       const int pictureRow = c.firstShown + row - 1;
       EXPECT_EQ(model.text(row, 1, 3), pictureRow == 1 && c.lowestText > 0 ? "top" : "   ") << row;
       EXPECT_EQ(model.text(row, 70, 3), pictureRow == c.lowestText ? "low" : "   ") << row;
-      EXPECT_EQ(model.cell(row, c.cursor.column).reverse, pictureRow == c.cursor.row) << row;
+      EXPECT_EQ(model.cell(row, c.cursor.column).reverse, c.marked && pictureRow == c.cursor.row) << row;
     }
   }
 }

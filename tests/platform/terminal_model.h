@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -77,8 +79,9 @@ class TerminalModel {
   int bells = 0;
   int scrolled = 0;  // rows the normal screen has scrolled up by
   long long cellWrites = 0;
-  std::string mainText;             // what reached the normal screen with the cursor shown
-  std::vector<std::string> faults;  // anything the host may not send
+  std::string mainText;                              // what reached the normal screen with the cursor shown
+  std::vector<std::string> faults;                   // anything the host may not send
+  std::function<void(const TerminalModel&)> onBell;  // looks at the screen as the bell rings
 
  private:
   // One screen: the cells written since it was last erased whole, and for each row what an
@@ -134,6 +137,7 @@ class TerminalModel {
       escape_ = "\x1b";
     } else if (b == 0x07) {
       ++bells;
+      if (onBell) onBell(*this);
     } else if (b == '\r') {
       column_ = 1;
       if (!alternate && cursorVisible) mainText += '\r';
@@ -193,6 +197,10 @@ class TerminalModel {
   void put(char32_t c) {
     if (!allowed(c)) fault("character U+" + std::to_string(static_cast<unsigned>(c)));
     if (!alternate && cursorVisible) appendUtf8(mainText, c);
+    if (column_ > columns_ && !alternate && cursorVisible) {
+      column_ = 1;  // messages after the end wrap as a shell's lines do
+      lineFeed();
+    }
     if (column_ > columns_) {
       fault("write past the last column");
       return;
@@ -231,13 +239,16 @@ class TerminalModel {
     const char final = sequence.back();
     const std::string_view params = std::string_view(sequence).substr(2, sequence.size() - 3);
     const std::string_view mode = std::string_view(sequence).substr(2);
+    // As xterm does, the alternate screen saves the cursor and restores it when it is left.
     if (mode == "?1049h") {
       alternate = true;
       alternate_ = Grid(rows_);
+      saved_ = {row_, column_};
       return;
     }
     if (mode == "?1049l") {
       alternate = false;
+      std::tie(row_, column_) = saved_;
       return;
     }
     if (mode == "?25l" || mode == "?25h") {
@@ -320,6 +331,7 @@ class TerminalModel {
   int rows_ = 0, columns_ = 0;
   Grid main_, alternate_;
   int row_ = 1, column_ = 1;
+  std::pair<int, int> saved_{1, 1};
   int foreground_ = 0, background_ = 0;
   bool reverse_ = false, underline_ = false;
   std::string escape_, utf8_;
