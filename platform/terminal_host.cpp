@@ -185,7 +185,7 @@ void TerminalHost::putSignalsBack() {
   ::sigaltstack(&previousStack_, nullptr);
 }
 
-// Raw mode as cfmakeraw makes it (Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-\\ and Ctrl-V are
+// Raw mode as cfmakeraw makes it (Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-\ and Ctrl-V are
 // keys); keys typed before it stay in the kernel's queue. A terminal that only shows the
 // picture keeps its signal keys and flow control, and only stops echoing and translating.
 // Nothing else is switched on and nothing is asked of the terminal: late answers would
@@ -420,13 +420,14 @@ KeyRead TerminalHost::nextByte() {
   }
 }
 
-// Keys already decoded and those still in the kernel's queue are dropped alike.
+// Keys already decoded, held behind the notice and still in the kernel's queue are dropped alike.
 void TerminalHost::discardTypeAhead() {
   if (!setup_.decodeKeys) {
     nextByte_ = filledBytes_;
     return;
   }
   decoder_.clear();
+  heldKeys_.clear();
   ::tcflush(setup_.keysFd, TCIFLUSH);
 }
 
