@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "console/stop.h"
-#include "platform/stream_host.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -153,6 +153,7 @@ TerminalHost::~TerminalHost() {
 // Handlers first, so that no moment exists with raw mode on and nobody to undo it. Crash
 // handlers run on a stack of their own, so that a stack overflow still restores.
 void TerminalHost::installSignals() {
+  static_assert(SIGNAL_COUNT == std::tuple_size_v<decltype(previousActions_)>, "one saved action per signal");
   signalStack_.resize(SIGNAL_STACK_BYTES);
   stack_t stack{};
   stack.ss_sp = signalStack_.data();
@@ -334,7 +335,9 @@ void TerminalHost::holdDecodedKeys() {
 
 // A terminal's bytes are decoded; redirected bytes never are.
 KeyRead TerminalHost::nextKeystroke(KeyWait wait) {
-  return setup_.decodeKeys ? nextDecoded(wait) : nextByte();
+  if (setup_.decodeKeys) return nextDecoded(wait);
+  while (noticeHoldsKeys()) waitReadable(-1, -1);
+  return pipedBytes_.next();
 }
 
 // A poll that may not wait returns at once; an idle poll and a key read block in poll()
@@ -398,32 +401,21 @@ void TerminalHost::tickDecoderClock() {
   decoderClockUs_ += ms * 1000;
 }
 
-// Redirected input: one byte is one keystroke, never decoded; always waits for the next,
-// and while the notice shows, for the picture to return.
-KeyRead TerminalHost::nextByte() {
+// Redirected bytes are read when there are some and the picture shows: behind the notice
+// they wait, as typed keys do.
+void TerminalHost::waitForPipedBytes() {
   for (;;) {
-    if (noticeHoldsKeys()) {
+    if (noticeHoldsKeys())
       waitReadable(-1, -1);
-      continue;
-    }
-    if (nextByte_ < filledBytes_) return KeyRead::of(Keystroke::character(bytes_[nextByte_++]));
-    if (inputEnded_) return KeyRead::endOfInput();
-    if (waitReadable(setup_.keysFd, -1) != Wake::Readable) continue;
-    const ssize_t n = ::read(setup_.keysFd, bytes_.data(), bytes_.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) {
-      inputEnded_ = true;
-      continue;
-    }
-    nextByte_ = 0;
-    filledBytes_ = static_cast<std::size_t>(n);
+    else if (waitReadable(setup_.keysFd, -1) == Wake::Readable)
+      return;
   }
 }
 
 // Keys already decoded, held behind the notice and still in the kernel's queue are dropped alike.
 void TerminalHost::discardTypeAhead() {
   if (!setup_.decodeKeys) {
-    nextByte_ = filledBytes_;
+    pipedBytes_.discardTypeAhead();
     return;
   }
   decoder_.clear();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/host.h"
+#include "platform/redirected_bytes.h"
 #include "platform/term_decoder.h"
 #include "platform/term_output.h"
 
@@ -65,7 +66,7 @@ class TerminalHost : public Presenter, public KeySource {
   bool noticeHoldsKeys() const;
   void holdDecodedKeys();
   KeyRead nextDecoded(KeyWait wait);
-  KeyRead nextByte();
+  void waitForPipedBytes();
   // Reads what the terminal has into the decoder; false at its end.
   bool readTerminal();
   void tickDecoderClock();
@@ -82,8 +83,8 @@ class TerminalHost : public Presenter, public KeySource {
   int restoreRow_ = 0;              // the lowest shown row in the restore string
   long long decoderClockUs_ = 0;
   int wakeRead_ = -1, wakeWrite_ = -1;
-  std::array<unsigned char, 4096> bytes_{};  // redirected input, handed out byte by byte
-  std::size_t nextByte_ = 0, filledBytes_ = 0;
+  // Redirected input, read when the wait that answers the loop's signals says it can be.
+  RedirectedBytes pipedBytes_{setup_.keysFd, [this] { waitForPipedBytes(); }};
   std::vector<char> signalStack_;
   stack_t previousStack_{};
   std::array<struct sigaction, 12> previousActions_{};  // of the signals this host handles

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -214,6 +215,20 @@ TEST(TermDecoder, AnEndlessSequenceIsDroppedAndDecodingGoesOn) {
   drain(decoder);
   for (char b : std::string("\x1b[Bq")) decoder.feed(static_cast<std::uint8_t>(b));
   EXPECT_EQ(describe(drain(decoder)), "x80 c113");
+}
+
+// The cap on held bytes acts as the bytes come, not at the quiet: after Esc Esc, a control
+// sequence that outgrows LONGEST_SEQUENCE takes both Escs with it at once. Held until the
+// Enter that breaks it, it would give up its first Esc as a key.
+TEST(TermDecoder, TheSequenceCapActsWithoutWaitingForTheQuiet) {
+  TermDecoder decoder;
+  for (char b : "\x1b\x1b[" + std::string(TermDecoder::LONGEST_SEQUENCE + 8, ';') + "\r")
+    decoder.feed(static_cast<std::uint8_t>(b));
+  const std::vector<Keystroke> keys = drain(decoder);
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(describe({keys.back()}), "c13") << "the Enter comes at once";
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), C(27)), 0) << describe(keys);
+  EXPECT_EQ(decoder.msUntilTimeout(), -1) << "nothing is held";
 }
 
 TEST(TermDecoder, ABurstOfThousandsOfKeysKeepsEveryKeyInOrder) {

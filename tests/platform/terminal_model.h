@@ -39,7 +39,6 @@ class TerminalModel {
   }
 
   int rows() const { return rows_; }
-  int columns() const { return columns_; }
   // A cell of the screen shown now.
   Cell cell(int row, int column) const { return screen().at(row, column); }
   // The row as UTF-8; unwritten cells read as blanks.
