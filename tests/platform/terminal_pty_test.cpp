@@ -345,6 +345,17 @@ TEST(TerminalPty, PipedKeysLeaveTheirLastPictureAndTheSignalKeysStayOn) {
     EXPECT_EQ(program.model.scrolled, 0);
     EXPECT_EQ(program.model.mainText, "");
   }
+  {
+    // Piped keys wait behind the notice as typed ones do: the q ends the program only once
+    // the menu is back, and the menu is the picture left.
+    PtyProgram program(ORBITALIS_BINARY, {20, 70, true});
+    EXPECT_TRUE(program.feedInput("q"));
+    ASSERT_TRUE(program.waitForText("The terminal is 70x20; ORBITALIS needs at least 80x16. Ctrl-C quits."));
+    program.resize(25, 80);
+    EXPECT_EQ(program.waitForEnd(), 0);
+    expectRestored(program);
+    EXPECT_TRUE(menuShown(program.model));
+  }
   struct SignalKey {
     const char* key;
     int signal;
