@@ -91,9 +91,9 @@ int TermCursor::move(int row, int column, std::string* out) const {
 // Reverse and underline are switched off by 27 and 24; a reset sets black again.
 void TermCursor::setStyle(std::uint8_t style, std::string& out) {
   if (style_ == style) return;
-  std::string reset = (style & White) ? "\x1b[0;97;40" : "\x1b[0;37;40";
-  if (style & Reverse) reset += ";7";
-  if (style & Underline) reset += ";4";
+  std::string reset = (style & CellStyle::White) ? "\x1b[0;97;40" : "\x1b[0;37;40";
+  if (style & CellStyle::Reverse) reset += ";7";
+  if (style & CellStyle::Underline) reset += ";4";
   reset += 'm';
   if (style_ >= 0) {
     const int changed = style_ ^ style;
@@ -102,9 +102,9 @@ void TermCursor::setStyle(std::uint8_t style, std::string& out) {
       if (change.size() > 2) change += ';';
       change += code;
     };
-    if (changed & White) add((style & White) ? "97" : "37");
-    if (changed & Reverse) add((style & Reverse) ? "7" : "27");
-    if (changed & Underline) add((style & Underline) ? "4" : "24");
+    if (changed & CellStyle::White) add((style & CellStyle::White) ? "97" : "37");
+    if (changed & CellStyle::Reverse) add((style & CellStyle::Reverse) ? "7" : "27");
+    if (changed & CellStyle::Underline) add((style & CellStyle::Underline) ? "4" : "24");
     change += 'm';
     if (change.size() < reset.size()) reset = change;
   }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 
-// Foreground and marks of a cell; the background is always black.
-enum CellStyle : std::uint8_t { LightGrey = 0, White = 1, Reverse = 2, Underline = 4 };
+// Foreground and marks of a cell, as bits of one byte; the background is always black.
+struct CellStyle {
+  static constexpr std::uint8_t LightGrey = 0, White = 1, Reverse = 2, Underline = 4;
+};
 
 class TermCursor {
  public:

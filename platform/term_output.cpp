@@ -26,7 +26,7 @@ constexpr std::string_view ERASE_ALL = "\x1b[2J";
 // A cell that shows something: a character other than a blank, or the edit mark.
 template <typename Cell>
 bool showsSomething(const Cell& cell) {
-  return cell.character != U' ' || (cell.style & (Reverse | Underline)) != 0;
+  return cell.character != U' ' || (cell.style & (CellStyle::Reverse | CellStyle::Underline)) != 0;
 }
 
 }  // namespace
@@ -75,7 +75,8 @@ std::vector<std::string> TermOutput::noticeLines(int rows, int columns) {
 // Graphics mode draws in white, text mode in light grey; the edit mark is reverse video
 // (overwrite) or underline (insert) on the character of its cell.
 void TermOutput::computeWanted(const Screen& screen) {
-  const std::uint8_t base = screen.mode() == ScreenMode::GraphicsMode ? White : LightGrey;
+  const std::uint8_t base =
+      screen.mode() == ScreenMode::GraphicsMode ? CellStyle::White : CellStyle::LightGrey;
   for (int row = 1; row <= TEXT_ROWS; ++row) {
     for (int column = 1; column <= TEXT_COLUMNS; ++column) {
       const char32_t c = shownCharacter(screen, row, column);
@@ -85,7 +86,7 @@ void TermOutput::computeWanted(const Screen& screen) {
   const Cursor cursor = screen.cursor();
   if (screen.mark() != EditMark::None)
     wanted_[(cursor.row - 1) * TEXT_COLUMNS + (cursor.column - 1)].style |=
-        screen.mark() == EditMark::Overwrite ? Reverse : Underline;
+        screen.mark() == EditMark::Overwrite ? CellStyle::Reverse : CellStyle::Underline;
 }
 
 // The window ends on `last`, the lower of the cursor's row and the lowest row with anything
@@ -118,7 +119,7 @@ void TermOutput::frame(const Screen& screen, std::string& out) {
 // The margins by one erase in the picture's colours, then every cell of the picture.
 void TermOutput::drawEverything(std::string& out) {
   cursor_.forget();
-  cursor_.setStyle(wanted_[0].style & White, out);
+  cursor_.setStyle(wanted_[0].style & CellStyle::White, out);
   if (rows_ > height_ || columns_ > TEXT_COLUMNS) out += ERASE_ALL;
   for (int windowRow = 0; windowRow < height_; ++windowRow) {
     cursor_.moveTo(top_ + windowRow, left_, out);
@@ -171,7 +172,7 @@ void TermOutput::moveToCell(int windowRow, int column, std::string& out) {
 // The whole terminal erased with the background set, the notice's lines in its middle.
 void TermOutput::drawNotice(std::string& out) {
   cursor_.forget();
-  cursor_.setStyle(LightGrey, out);
+  cursor_.setStyle(CellStyle::LightGrey, out);
   out += ERASE_ALL;
   const std::vector<std::string> lines = noticeLines(rows_, columns_);
   const int count = std::min(static_cast<int>(lines.size()), rows_);

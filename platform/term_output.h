@@ -27,18 +27,16 @@ class TermOutput {
   void invalidate();
 
   // Appends the bytes that bring the terminal from what it shows to `screen`: the cells
-  // that changed, each with its explicit colours, after the cheapest cursor move; nothing
-  // when nothing changed. The first frame clears the terminal around the picture by erasing
-  // it with the background set, and writes every cell of the picture.
+  // that changed, each with its explicit colours, reached the cheapest way (a cursor move,
+  // or a short gap of unchanged cells written again); nothing when nothing changed. The first frame clears
+  // the terminal around the picture by erasing it with the background set, and writes every cell of the
+  // picture.
   void frame(const Screen& screen, std::string& out);
   std::string frame(const Screen& screen) {
     std::string out;
     frame(screen, out);
     return out;
   }
-
-  // The notice shown instead of the picture, as lines no wider than the terminal.
-  static std::vector<std::string> noticeLines(int rows, int columns);
 
   bool tooSmall() const { return columns_ < TEXT_COLUMNS || rows_ < MIN_ROWS; }
   // The lowest terminal row that shows anything (picture or notice); 0 when none does.
@@ -54,6 +52,8 @@ class TermOutput {
   };
   using Cells = std::array<Shown, TEXT_ROWS * TEXT_COLUMNS>;
 
+  // The notice shown instead of the picture, as lines no wider than the terminal.
+  static std::vector<std::string> noticeLines(int rows, int columns);
   void computeWanted(const Screen& screen);
   int windowTop(int cursorRow) const;
   void drawEverything(std::string& out);
