@@ -21,7 +21,8 @@ namespace {
 
 // Everything a signal handler needs to put the terminal back: the saved modes and one
 // precomputed string. It is the only state outside an object, because a handler can
-// reach nothing else; it is written only while no terminal is in raw mode.
+// reach nothing else; it is written only while no terminal is in raw mode, but for the
+// string, which is swapped whole.
 struct RestoreData {
   int terminalFd = -1;
   int pictureFd = -1;
@@ -37,6 +38,7 @@ struct RestoreData {
 };
 RestoreData restoreData;
 
+// The next restore string goes into the buffer no handler reads, then becomes the current one.
 void setRestoreText(std::string_view text) {
   const int next = 1 - restoreData.current;
   const std::size_t length = std::min(text.size(), restoreData.texts[next].size());
