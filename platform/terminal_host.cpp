@@ -342,9 +342,10 @@ KeyRead TerminalHost::nextKeystroke(KeyWait wait) {
   return pipedBytes_.next();
 }
 
-// A poll that may not wait returns at once; an idle poll and a key read block in poll()
-// until a keystroke comes, held bytes (a possible lone Esc) bounding the wait by their
-// timeout. A stop's key is not waited for behind the notice, where nobody can see it.
+// A poll that may not wait returns at once; an idle poll blocks in poll() until a keystroke,
+// a signal or a resize, a key read until a keystroke, held bytes (a possible lone Esc)
+// bounding either wait by their timeout. A stop's key is not waited for behind the notice,
+// where nobody can see it.
 KeyRead TerminalHost::nextDecoded(KeyWait wait) {
   for (;;) {
     if (noticeHoldsKeys()) {
@@ -369,7 +370,7 @@ KeyRead TerminalHost::nextDecoded(KeyWait wait) {
         }
         continue;
       case Wake::Signal:
-        if (wait == KeyWait::No) return KeyRead::none();
+        if (wait != KeyWait::Key) return KeyRead::none();
         continue;
       case Wake::Timeout:
         tickDecoderClock();
