@@ -309,18 +309,19 @@ void TerminalHost::bell(const Screen& now) {
 }
 
 // The one place the picture is written: the frame's bytes and `after` in one write. A
-// picture left on the normal screen moves the restore string's prompt under it.
+// picture left on the normal screen moves the restore string's prompt under it first, so
+// that a signal at any moment after the write finds the prompt's row.
 void TerminalHost::show(const Screen& screen, std::string_view after) {
   if (&screen != &shownScreen_) shownScreen_ = screen;
   shownAny_ = true;
   std::string bytes;
   output_.frame(shownScreen_, bytes);
   bytes += after;
-  if (!bytes.empty()) writeAll(setup_.pictureFd, bytes);
   if (pictureStays() && output_.lowestShownRow() != restoreRow_) {
     restoreRow_ = output_.lowestShownRow();
     setRestoreText(leaveNormalScreen(restoreRow_));
   }
+  if (!bytes.empty()) writeAll(setup_.pictureFd, bytes);
 }
 
 // While the notice shows, keys wait: nothing may act on a screen nobody sees.
