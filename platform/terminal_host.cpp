@@ -30,7 +30,7 @@ struct RestoreData {
   // The string is replaced while the program runs (where the prompt goes under a picture
   // left on the screen): the new one is written into the other buffer, then `current` is
   // switched, so that a handler always finds a whole string.
-  std::array<std::array<char, 48>, 2> texts{};
+  std::array<std::array<char, 64>, 2> texts{};
   std::array<std::size_t, 2> lengths{};
   volatile std::sig_atomic_t current = 0;
   volatile std::sig_atomic_t active = 0;   // the terminal is in raw mode (and shows the picture)
@@ -139,7 +139,8 @@ TerminalHost::TerminalHost(const TerminalSetup& setup) : setup_(setup) {
   restoreData.terminalFd = setup_.rawFd;
   restoreData.pictureFd = setup_.pictureFd;
   ::tcgetattr(setup_.rawFd, &restoreData.saved);
-  setRestoreText(pictureStays() ? leaveNormalScreen(0) : LEAVE_PICTURE);
+  if (setup_.graphics && setup_.pictureFd >= 0) graphics_.emplace(*setup_.graphics);
+  setRestoreText(restoreText(0));
   restoreData.wakeFd = wakeWrite_;
   installSignals();
   enter();
@@ -221,6 +222,20 @@ void TerminalHost::remeasure() {
   winsize size{};
   if (::ioctl(setup_.pictureFd, TIOCGWINSZ, &size) != 0) size = {};
   output_.resize(size.ws_row, size.ws_col);
+  if (graphics_) graphics_->resize({size.ws_row, size.ws_col, size.ws_xpixel, size.ws_ypixel});
+}
+
+std::string TerminalHost::pictureFrame(const Screen& screen) {
+  const bool images = graphics_ && graphics_->fits();
+  std::string bytes;
+  if (images != graphicsShown_) {
+    if (graphicsShown_) bytes = graphics_->erase();
+    output_.invalidate();
+    if (graphics_) graphics_->invalidate();
+    graphicsShown_ = images;
+  }
+  bytes += images ? graphics_->frame(screen) : output_.frame(screen);
+  return bytes;
 }
 
 // The last presented screen again, as far as the terminal needs it.
@@ -243,6 +258,7 @@ void TerminalHost::resume() {
   if (!restoreData.active) ::tcgetattr(setup_.rawFd, &restoreData.saved);
   enter();
   output_.invalidate();
+  if (graphics_) graphics_->invalidate();
   redraw();
 }
 
@@ -314,18 +330,35 @@ void TerminalHost::bell(const Screen& now) {
 void TerminalHost::show(const Screen& screen, std::string_view after) {
   if (&screen != &shownScreen_) shownScreen_ = screen;
   shownAny_ = true;
-  std::string bytes;
-  output_.frame(shownScreen_, bytes);
+  std::string bytes = pictureFrame(shownScreen_);
   bytes += after;
-  if (pictureStays() && output_.lowestShownRow() != restoreRow_) {
-    restoreRow_ = output_.lowestShownRow();
-    setRestoreText(leaveNormalScreen(restoreRow_));
+  if (pictureStays() && lowestShownRow() != restoreRow_) {
+    restoreRow_ = lowestShownRow();
+    setRestoreText(restoreText(restoreRow_));
   }
   if (!bytes.empty()) writeAll(setup_.pictureFd, bytes);
 }
 
+// Everything that puts the terminal back: kitty images deleted (they outlive the alternate
+// screen; a sixel goes with the erase), then the picture erased with the alternate screen,
+// or left on the normal screen with the prompt's line under its lowest row.
+std::string TerminalHost::restoreText(int lowestRow) const {
+  std::string text(setup_.graphics == GraphicsProtocol::Kitty ? KITTY_DELETE_ALL : "");
+  text += pictureStays() ? leaveNormalScreen(lowestRow) : std::string(LEAVE_PICTURE);
+  return text;
+}
+
+// The lowest terminal row the picture takes, as images or as text; 0 when nothing shows.
+int TerminalHost::lowestShownRow() const {
+  if (!graphicsShown_) return output_.lowestShownRow();
+  const GraphicsPlacement& at = *graphics_->placement();
+  return at.top + (at.height() + at.cellHeight - 1) / at.cellHeight - 1;
+}
+
 // While the notice shows, keys wait: nothing may act on a screen nobody sees.
-bool TerminalHost::noticeHoldsKeys() const { return setup_.pictureFd >= 0 && output_.tooSmall(); }
+bool TerminalHost::noticeHoldsKeys() const {
+  return setup_.pictureFd >= 0 && !graphicsShown_ && output_.tooSmall();
+}
 
 // Keys typed while the notice shows are kept for the picture's return; Ctrl-C among them
 // ends the program at once, the one way out of a terminal too small to show anything.
