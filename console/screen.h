@@ -18,6 +18,7 @@ inline constexpr int TEXT_COLUMNS = 80;
 inline constexpr int WINDOW_BOTTOM = 24;  // rows 1 to 24 scroll; row 25 never does
 inline constexpr int WRAP_PENDING_COLUMN = 81;
 inline constexpr std::uint8_t BLANK = ' ';
+// A row of blank codes, that runs of cells are compared with.
 inline constexpr std::array<std::uint8_t, TEXT_COLUMNS> BLANK_ROW = [] {
   std::array<std::uint8_t, TEXT_COLUMNS> row{};
   row.fill(BLANK);
