@@ -7,7 +7,7 @@
 #
 # Methods: whole processes are started without a shell, by hyperfine -N or, where the
 # keys come from a file, by bench/spawn_timer.cpp (posix_spawn to wait4, standard input
-# from the file: this hyperfine has no --input); wake-ups and idle processor time are the
+# from the file: hyperfine 1.15 has no --input); wake-ups and idle processor time are the
 # scheduler's counts in /proc, summed over all threads (bench/pty_probe.cpp for the terminal
 # host in a pseudo-terminal, bench/window_idle.py for the window host under Xvfb); peak
 # memory is GNU time's; the micro benchmarks are Google Benchmark's (bench/*_bench.cpp).
