@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/read_field.h"
 #include "console/console.h"
 #include "console/line_editor.h"
+#include "console/read_field.h"
 #include "console/screen_text.h"
 #include "lookup/lookup.h"
 #include "platform/term_decoder.h"
