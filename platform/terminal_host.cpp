@@ -130,6 +130,7 @@ TerminalHost::~TerminalHost() {
 // Handlers first, so that no moment exists with raw mode on and nobody to undo it. Crash
 // handlers run on a stack of their own, so that a stack overflow still restores.
 void TerminalHost::installSignals() {
+  static_assert(SIGNAL_COUNT == std::tuple_size_v<decltype(previousActions_)>, "one saved action per signal");
   signalStack_.resize(SIGNAL_STACK_BYTES);
   stack_t stack{};
   stack.ss_sp = signalStack_.data();
