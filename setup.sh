@@ -4,11 +4,13 @@
 #   ./setup.sh run [args...]   build and run the program
 #   ./setup.sh test            build normally and with sanitizers, run every test in both
 #   ./setup.sh bench           build for release and print the benchmark table
+#   ./setup.sh web             build the web page and serve it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev pkg-config)
 TEST_PACKAGES=(clang-format)
+WEB_PACKAGES=(emscripten chromium)
 BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf)
 
 stage_started=0
@@ -51,7 +53,7 @@ case "${1:-}" in
     ;;
   test)
     stage "packages"
-    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
     stage "build"
     build build -DORBITALIS_TESTS=ON
     stage "tests"
@@ -70,8 +72,15 @@ case "${1:-}" in
     cmake --build build-release -j"$jobs"
     exec bash bench/run.sh build-release "$@"
     ;;
+  web)
+    ensure_packages "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    # Debian's emscripten finds its JavaScript parser among Debian's node modules only.
+    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+    NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$jobs"
+    exec /usr/bin/python3 tools/serve_web.py build-web/web
+    ;;
   *)
-    echo "usage: ./setup.sh run|test|bench" >&2
+    echo "usage: ./setup.sh run|test|bench|web" >&2
     exit 2
     ;;
 esac
