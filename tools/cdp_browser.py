@@ -3,6 +3,7 @@ web page's folder served on 127.0.0.1 by a server of this process: for the brows
 and the page's benchmarks. No downloaded browser, no network beyond loopback."""
 
 import base64
+import fcntl
 import functools
 import http.server
 import json
@@ -56,8 +57,11 @@ class Browser:
         self.from_browser, from_browser_w = os.pipe()
 
         def wire_pipe():  # the protocol's pipe is descriptors 3 (commands) and 4 (replies)
-            os.dup2(to_browser_r, 3)
-            os.dup2(from_browser_w, 4)
+            # Moved out of the way first: either end may itself be 3 or 4.
+            commands = fcntl.fcntl(to_browser_r, fcntl.F_DUPFD, 10)
+            replies = fcntl.fcntl(from_browser_w, fcntl.F_DUPFD, 10)
+            os.dup2(commands, 3)
+            os.dup2(replies, 4)
 
         flags = CHROMIUM_FLAGS + list(extra_flags) + ["--remote-debugging-pipe",
                                                       f"--user-data-dir={self.profile}"]
