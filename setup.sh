@@ -67,7 +67,7 @@ case "${1:-}" in
     ;;
   bench)
     shift
-    ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
     cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DORBITALIS_TESTS=OFF -DORBITALIS_BENCH=ON >/dev/null
     cmake --build build-release -j"$jobs"
     exec bash bench/run.sh build-release "$@"

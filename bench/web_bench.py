@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The web page's figures, each beside an empty page measured in the same run, as rows of
-bench/run.sh's table (| measure | orbitalis | reference | target | result |):
+bench/run.sh's table (| measure | orbitalis | reference | method | target | result |):
 
   page weight   the folder's files compressed with gzip -9, summed;
   first frame   from the navigation's start to the page's first picture on the canvas
@@ -168,25 +168,28 @@ def main():
         server.close()
 
     rows = [
-        ("web page weight, gzip -9 of its files", f"{weight / 1024:.1f} KB ({weight} B)", "-",
+        ("web page weight", f"{weight / 1024:.1f} KB ({weight} B)", "-", "gzip -9 of each of its files, summed",
          "<= 60 KB (61,440 B)", weight <= 60 * 1024),
-        (f"web page first frame, served on 127.0.0.1, cache off (median of {LOADS})", f"{first:.1f} ms",
-         f"empty page loaded: {empty_load:.1f} ms", "<= 100 ms", first <= 100),
+        ("web page first frame", f"{first:.1f} ms", f"empty page loaded: {empty_load:.1f} ms",
+         f"headless chromium, served on 127.0.0.1, cache off: navigation start to the first picture's "
+         f"performance mark, median of {LOADS}", "<= 100 ms", first <= 100),
     ] + [
-        (f"web page idle {where}, {IDLE_SECONDS} s: renderer CPU, main-thread wake-ups",
-         f"{cpu * 1000:.0f} ms, {wakeups} wake-ups",
-         f"empty page: {empty[0] * 1000:.0f} ms, {empty[1]} wake-ups", "the empty page's, within a clock tick and 2 wake-ups",
+        (f"web page idle {where}", f"{cpu * 1000:.0f} ms CPU, {wakeups} wake-ups",
+         f"empty page: {empty[0] * 1000:.0f} ms CPU, {empty[1]} wake-ups",
+         f"renderers' processor time and main-thread context switches over {IDLE_SECONDS} s, "
+         "each page in a browser of its own", "the empty page's, within a clock tick and 2 wake-ups",
          wakeups <= empty[1] + 2 and cpu <= empty[0] + CLOCK_TICK) for where, (cpu, wakeups) in idles
     ] + [
-        (f"web page key to frame ({KEYS} keys, median; slowest beside)", f"{key_median:.2f} ms",
-         f"slowest: {key_max:.2f} ms", "< 2 ms", key_median < 2),
+        ("web page key to frame", f"{key_median:.2f} ms", f"slowest: {key_max:.2f} ms",
+         f"key event's time stamp to the end of the canvas upload, {KEYS} keys typed and erased, median",
+         "< 2 ms", key_median < 2),
     ]
     if "--header" in sys.argv:
-        print("| measure | orbitalis | reference (same run) | target | result |")
-        print("|---|---|---|---|---|")
-    for name, value, reference, target, met in rows:
-        print(f"| {name} | {value} | {reference} | {target} | {'PASS' if met else 'MISS'} |")
-    return 0 if all(row[4] for row in rows) else 1
+        print("| measure | orbitalis | reference (same run) | method | target | result |")
+        print("|---|---|---|---|---|---|")
+    for name, value, reference, method, target, met in rows:
+        print(f"| {name} | {value} | {reference} | {method} | {target} | {'PASS' if met else 'FAIL'} |")
+    return 0 if all(row[5] for row in rows) else 1
 
 
 if __name__ == "__main__":

@@ -85,10 +85,10 @@ std::optional<Keystroke> typedCharacter(std::string_view key) {
   return Keystroke::character(*code);
 }
 
-}  // namespace
-
-std::optional<Keystroke> browserKeystroke(std::string_view code, std::string_view key,
-                                          BrowserModifiers modifiers) {
+// Meta is the desktop's; with Ctrl or Alt the pad and the typewriter keys go by place;
+// the named keys by name; anything else is the character `key` names.
+std::optional<Keystroke> keystrokeOf(std::string_view code, std::string_view key,
+                                     BrowserModifiers modifiers) {
   if (modifiers.meta) return std::nullopt;
   // AltGr arrives as Ctrl and Alt held together on some systems: neither counts then.
   const bool ctrl = modifiers.ctrl && !modifiers.altGraph, alt = modifiers.alt && !modifiers.altGraph;
@@ -107,4 +107,16 @@ std::optional<Keystroke> browserKeystroke(std::string_view code, std::string_vie
     return alt ? altTypewriterKeystroke(*typewriter) : ctrlTypewriterKeystroke(*typewriter);
   }
   return typedCharacter(key);
+}
+
+}  // namespace
+
+// A keystroke with a scan code outside the extended-key table changes nothing anywhere in
+// the program, so the browser keeps such keys (Ctrl-1 picks a tab, Alt-Left goes back).
+std::optional<Keystroke> browserKeystroke(std::string_view code, std::string_view key,
+                                          BrowserModifiers modifiers) {
+  const auto typed = keystrokeOf(code, key, modifiers);
+  if (typed && typed->kind == Keystroke::Kind::Extended && !isDeliveredExtendedKey(typed->code))
+    return std::nullopt;
+  return typed;
 }

@@ -72,7 +72,6 @@ TEST(WebKeymap, NamedKeysByKeyWithTheirModifiers) {
       {"F1", "F1", 0, ext(59)},   {"F1", "F1", SHIFT, ext(84)}, {"F1", "F1", CTRL, ext(94)},
       {"F1", "F1", ALT, ext(104)}, {"F11", "F11", 0, ext(133)}, {"F12", "F12", ALT, ext(140)},
       {"Numpad7", "Home", 0, ext(71)},        // the pad with Num Lock off
-      {"Numpad5", "Clear", 0, ext(76)},       // its centre key
       {"PrintScreen", "PrintScreen", 0, std::nullopt},
       {"PrintScreen", "PrintScreen", CTRL, ext(114)},
       {"Unidentified", "Unidentified", 0, std::nullopt},
@@ -98,12 +97,23 @@ TEST(WebKeymap, CtrlAndAltCombinationsByPlaceWhateverTheLayoutPrints) {
       {"Digit6", "6", CTRL, ch(30)},         {"Minus", "-", CTRL, ch(31)},
       {"BracketLeft", "[", CTRL, ch(27)},    {"Backslash", "\\", CTRL, ch(28)},
       {"Digit2", "2", CTRL, ext(3)},         // Ctrl-2: a scan code without a character
-      {"Digit1", "1", CTRL, ext(2)},
       {"KeyX", "x", ALT, ext(45)},           {"KeyQ", "a", ALT, ext(16)},
       {"Digit1", "1", ALT, ext(120)},        {"Equal", "=", ALT, ext(131)},
-      {"Comma", ",", ALT, ext(51)},          // Alt with punctuation: its scan code
       {"Numpad7", "7", CTRL, ext(119)},      // the pad is the cursor keys with Ctrl
       {"IntlRo", "\\", CTRL, std::nullopt},  // no key of the US typewriter block
+  });
+}
+
+// Keystrokes whose scan codes lie outside the extended-key table change nothing in the
+// program; the browser keeps those keys.
+TEST(WebKeymap, KeysWithoutMeaningStayTheBrowsers) {
+  expectTyped({
+      {"Digit1", "1", CTRL, std::nullopt},          // Ctrl-1 picks the first tab
+      {"ArrowLeft", "ArrowLeft", ALT, std::nullopt},  // Alt-Left goes back
+      {"Comma", ",", ALT, std::nullopt},            // Alt with punctuation
+      {"ArrowUp", "ArrowUp", CTRL, std::nullopt},
+      {"Numpad5", "Clear", 0, std::nullopt},        // the pad's centre
+      {"Enter", "Enter", ALT, std::nullopt},
   });
 }
 
