@@ -48,6 +48,12 @@ Module.page = (() => {
   }
   watchRatio();
 
+  // The module stops for good on an internal fault; the page says so instead of freezing.
+  Module.onAbort = what => {
+    notice.textContent = `ORBITALIS stopped on an internal error (${what}). Reload the page to start again.`;
+    notice.hidden = false;
+  };
+
   let audio = null, tones = 0;
   let firstFrame = true;
   const image = new ImageData(640, 200);

@@ -23,7 +23,7 @@ target_link_options(orbitalis_web PRIVATE
   -sINITIAL_MEMORY=4MB
   -sTOTAL_STACK=256KB
   -sEXPORTED_FUNCTIONS=_main,_malloc,_orbitalis_web_key
-  -sINCOMING_MODULE_JS_API=[]
+  -sINCOMING_MODULE_JS_API=[onAbort]
   --pre-js ${page_script})
 configure_file(platform/web/index.html ${web_dir}/index.html COPYONLY)
 install(FILES ${web_dir}/index.html ${web_dir}/orbitalis.js ${web_dir}/orbitalis.wasm

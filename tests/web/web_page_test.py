@@ -168,6 +168,9 @@ def run_cases(s):
     s.check("menu at devicePixelRatio 2")
     s.press(typed("a26") + [named("Enter")])
     s.check("report sheet at devicePixelRatio 2")
+    # A new size and pixel ratio place the picture again, while the program waits.
+    s.browser.set_viewport(1920, 1500, 1)
+    s.check("the report sheet placed again at 3x7 after a resize")
 
     # Ctrl-C breaks the line; the key of "Hit any key to return to system" ends the program,
     # the message stays on the picture and in the notice, and a key starts it again.
