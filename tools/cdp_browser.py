@@ -18,6 +18,7 @@ CHROMIUM_FLAGS = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--hide-scrollbars", "--mute-audio",
+    "--disable-dev-shm-usage",  # containers often give /dev/shm too little room for a renderer
 ]
 
 # Modifier bits of Input.dispatchKeyEvent.
