@@ -44,6 +44,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int orbitalis_web_key(const char* code, const ch
   return typed ? WebEvent::encode(*typed) : NO_EVENT;
 }
 
+// The page shows a black screen from the start, placed for its size.
 WebHost::WebHost() : rgba_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4) {
   show(shown_, shownMode_);
 }
@@ -86,6 +87,7 @@ void WebHost::handleResize() {
   draw();
 }
 
+// The canvas takes the picture at its place; the browser scales it without smoothing.
 void WebHost::draw() { pageDraw(rgba_.data(), picture_.x, picture_.y, picture_.width, picture_.height); }
 
 // A poll that may not wait takes what is queued; an idle poll waits for the page's next
@@ -104,6 +106,7 @@ KeyRead WebHost::nextKeystroke(KeyWait wait) {
   }
 }
 
+// Keys queued in the page are the type-ahead; a pending resize is kept.
 void WebHost::discardTypeAhead() { pageDropKeys(); }
 
 // A timer wakes the page once; keys typed meanwhile stay queued.

@@ -67,6 +67,7 @@ std::optional<char> typewriterCharacter(std::string_view code) {
   return std::nullopt;
 }
 
+// The row of the table whose column holds the value, or none.
 template <typename Row, std::size_t N>
 const Row* find(const std::array<Row, N>& table, std::string_view Row::*column, std::string_view value) {
   for (const auto& row : table)

@@ -55,6 +55,7 @@ bool readPng(const char* path, Image& image) {
   return read;
 }
 
+// cN, xN or brk as the keystroke it names; false for anything else.
 bool parseKeystroke(std::string_view arg, Keystroke& key) {
   if (arg == "brk") {
     key = Keystroke::ctrlBreak();
