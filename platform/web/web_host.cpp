@@ -44,10 +44,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int orbitalis_web_key(const char* code, const ch
   return typed ? WebEvent::encode(*typed) : NO_EVENT;
 }
 
-// The page shows a black screen from the start, placed for its size.
-WebHost::WebHost() : rgba_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4) {
-  show(shown_, shownMode_);
-}
+// The canvas stays empty until the program's first picture, the page black around it.
+WebHost::WebHost() : rgba_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4) {}
 
 // The console presents before every key read; only a changed picture is drawn again.
 void WebHost::present(const Screen& screen, Moment) {
@@ -84,7 +82,7 @@ void WebHost::show(const Raster& pixels, ScreenMode mode) {
 // The picture's place follows the page's size in device pixels.
 void WebHost::handleResize() {
   picture_ = pictureRect(pageWidth(), pageHeight());
-  draw();
+  if (shownAny_) draw();
 }
 
 // The canvas takes the picture at its place; the browser scales it without smoothing.

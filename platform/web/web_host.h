@@ -32,7 +32,8 @@ class WebHost : public Presenter, public KeySource {
   void awaitRestart(const Screen& finalScreen, const ProgramEnd& end);
 
  private:
-  // Places the picture for the page's size in device pixels and draws it there.
+  // Places the picture for the page's size in device pixels and draws it there, once
+  // there is one.
   void handleResize();
   void show(const Raster& pixels, ScreenMode mode);
   void draw();

@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from cdp_browser import ALT, CTRL, SHIFT, Browser, PageServer  # noqa: E402
+from cdp_browser import CTRL, SHIFT, Browser, PageServer  # noqa: E402
 
 # Counts the tones the page starts and keeps its audio contexts, so the bell can be seen.
 AUDIO_WATCH = """
