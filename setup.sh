@@ -74,9 +74,8 @@ case "${1:-}" in
     ;;
   web)
     ensure_packages "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
-    # Debian's emscripten finds its JavaScript parser among Debian's node modules only.
-    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
-    NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$jobs"
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build-web -j"$jobs"
     exec /usr/bin/python3 tools/serve_web.py build-web/web
     ;;
   *)

@@ -8,8 +8,6 @@ build=${1:?usage: bench/web_rows.sh BUILD_DIR}
 for tool in emcmake chromium /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool: ./setup.sh bench installs it" >&2; exit 1; }
 done
-# Debian's emscripten finds its JavaScript parser among Debian's node modules only.
-export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B "$build/web-page" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build/web-page" -j"$(nproc)" >/dev/null
 /usr/bin/python3 bench/web_bench.py "$build/web-page/web"

@@ -8,6 +8,9 @@ add_library(orbitalis_web_host STATIC
 target_link_libraries(orbitalis_web_host PUBLIC orbitalis_picture_fit orbitalis_web_keys)
 
 set(web_dir ${CMAKE_BINARY_DIR}/web)
+# The link runs emscripten's JavaScript optimizer, whose parser is among Debian's node
+# modules; a node from elsewhere finds it only by NODE_PATH.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 add_executable(orbitalis_web web_main.cpp)
 target_link_libraries(orbitalis_web PRIVATE orbitalis_lookup orbitalis_web_host)
 set(page_script ${CMAKE_SOURCE_DIR}/platform/web/orbitalis_page.js)

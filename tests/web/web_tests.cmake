@@ -13,15 +13,11 @@ if(NOT EMCMAKE OR NOT CHROMIUM OR NOT PNG_FOUND OR NOT EXISTS /usr/bin/python3)
   return()
 endif()
 
-# Debian's emscripten finds its JavaScript parser among Debian's node modules only.
-set(emscripten_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 include(ExternalProject)
 ExternalProject_Add(web_page
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${CMAKE_BINARY_DIR}/web-page
-  CONFIGURE_COMMAND ${emscripten_env} ${EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR>
-                    -DCMAKE_BUILD_TYPE=Release
-  BUILD_COMMAND ${emscripten_env} ${CMAKE_COMMAND} --build <BINARY_DIR>
+  CONFIGURE_COMMAND ${EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> -DCMAKE_BUILD_TYPE=Release
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)
 
