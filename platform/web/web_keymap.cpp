@@ -68,6 +68,14 @@ std::optional<char> typewriterCharacter(std::string_view code) {
 }
 
 // The row of the table whose column holds the value, or none.
+// The typewriter key at this place; where the browser names no place (an empty or unknown
+// `code`, as some virtual keyboards send), the key that carries the character `key` names.
+const TypewriterKey* typewriterAt(std::string_view code, std::string_view key) {
+  if (const auto character = typewriterCharacter(code)) return typewriterKey(*character);
+  if (key.size() == 1) return typewriterKey(key[0]);
+  return nullptr;
+}
+
 template <typename Row, std::size_t N>
 const Row* find(const std::array<Row, N>& table, std::string_view Row::*column, std::string_view value) {
   for (const auto& row : table)
@@ -102,8 +110,7 @@ std::optional<Keystroke> keystrokeOf(std::string_view code, std::string_view key
   }
   if (const NamedKey* named = find(NAMED_KEYS, &NamedKey::name, key)) return pcKeystroke(named->pcKey, pc);
   if (ctrl || alt) {
-    const auto character = typewriterCharacter(code);
-    const TypewriterKey* typewriter = character ? typewriterKey(*character) : nullptr;
+    const TypewriterKey* typewriter = typewriterAt(code, key);
     if (typewriter == nullptr) return std::nullopt;
     return alt ? altTypewriterKeystroke(*typewriter) : ctrlTypewriterKeystroke(*typewriter);
   }

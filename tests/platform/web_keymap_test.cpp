@@ -100,7 +100,10 @@ TEST(WebKeymap, CtrlAndAltCombinationsByPlaceWhateverTheLayoutPrints) {
       {"KeyX", "x", ALT, ext(45)},           {"KeyQ", "a", ALT, ext(16)},
       {"Digit1", "1", ALT, ext(120)},        {"Equal", "=", ALT, ext(131)},
       {"Numpad7", "7", CTRL, ext(119)},      // the pad is the cursor keys with Ctrl
-      {"IntlRo", "\\", CTRL, std::nullopt},  // no key of the US typewriter block
+      {"", "c", CTRL, ch(3)},                // no place given: the key with that character
+      {"Unidentified", "X", ALT, ext(45)},
+      {"", "!", ALT, ext(120)},              // Alt ignores Shift: Alt-! is Alt-1
+      {"IntlRo", "\u00E7", CTRL, std::nullopt},  // no key of the US typewriter block
   });
 }
 
