@@ -19,11 +19,11 @@ struct BrowserModifiers {
 };
 
 // The keystroke a key-down event types, or none for a key that means nothing to the
-// program (the browser then keeps its own meaning for it). `key` gives the printable characters,
-// through code page 437, and the named keys; `code`, the key's place, gives the Ctrl and
-// Alt combinations, whatever the layout prints on the key (the character `key` names
-// where the browser names no place). AltGr is no Alt: it types the
-// character `key` names. Meta combinations belong to the browser and the desktop.
+// program (the browser then keeps its own meaning for it). `key` gives the printable
+// characters, through code page 437, and the named keys; `code`, the key's place, gives
+// the Ctrl and Alt combinations whatever the layout prints on the key (where the browser
+// names no place, the character `key` names). AltGr is no Alt: it types the character
+// `key` names. Meta combinations belong to the browser and the desktop.
 std::optional<Keystroke> browserKeystroke(std::string_view code, std::string_view key,
                                           BrowserModifiers modifiers);
 
