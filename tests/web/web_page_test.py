@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from cdp_browser import CTRL, SHIFT, Browser, PageServer  # noqa: E402
+from cdp_browser import ALT, CTRL, SHIFT, Browser, PageServer  # noqa: E402
 
 # Counts the tones the page starts and keeps its audio contexts, so the bell can be seen.
 AUDIO_WATCH = """
@@ -29,7 +29,7 @@ OscillatorNode.prototype.start = function (...args) { window.__tones++; return s
 """
 
 # The US layout's places of the characters the cases type.
-PUNCTUATION_CODES = {" ": "Space", "-": "Minus", ".": "Period", "'": "Quote", "/": "Slash"}
+PUNCTUATION_CODES = {" ": "Space", "-": "Minus", ".": "Period", ",": "Comma", "'": "Quote", "/": "Slash"}
 # Characters beyond ASCII, each as a key of some layout sends it, and its code-page-437 code.
 CP437 = {"é": ("Digit2", 130), "ß": ("Minus", 225), "ü": ("BracketLeft", 129), "£": ("Digit3", 156),
          "ñ": ("Semicolon", 164), "Ω": ("KeyZ", 234), "½": ("Digit5", 171)}
@@ -145,6 +145,13 @@ def run_cases(s):
     s.check("report sheet of Fe")
     s.press(typed("x"))
     s.check("any key goes back to the menu")
+
+    # Keys the menu ignores, Ctrl-Break from Pause, and a line the field rules refuse.
+    s.press([(("F1", "F1", 0, None), "x59"), (("x", "KeyX", ALT, None), "x45")] + typed("a12,3")
+            + [named("Enter")])
+    s.check("Redo from start after keys the menu ignores")
+    s.press([(("Pause", "Pause", CTRL, None), "brk")])
+    s.check("Ctrl-Break from Pause with Ctrl")
 
     # Editing keys in a name: moving, deleting, inserting and overwriting, then the search.
     s.load(1300, 1040)
