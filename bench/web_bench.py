@@ -6,7 +6,7 @@ bench/run.sh's table (| measure | orbitalis | reference | method | target | resu
   first frame   from the navigation's start to the page's first picture on the canvas
                 (its performance mark), cache off, served on 127.0.0.1; the empty page's
                 load event beside it;
-  idle          the renderers' processor time and their main threads' wake-ups (context
+  idle          the renderers' processor time (schedstat) and their main threads' wake-ups (context
                 switches) over 10 s on the menu, in a line and after a bell, each in a
                 browser of its own, against the same for an empty page;
   key to frame  from a key event's time stamp to the end of the picture's upload into the
@@ -25,7 +25,7 @@ from cdp_browser import Browser, PageServer  # noqa: E402
 
 LOADS = 15
 IDLE_SECONDS = 10
-CLOCK_TICK = 0.0105  # the kernel counts processor time in 10 ms ticks
+CPU_SLACK = 0.002  # what the empty page itself varies by from run to run
 SETTLE_SECONDS = 5  # the browser's own work after a load (compiling, collecting) dies down
 AUTOPLAY = ["--autoplay-policy=no-user-gesture-required"]
 FIRST_MARK = "performance.getEntriesByName('orbitalis-first-frame')[0]?.startTime"
@@ -59,6 +59,18 @@ def renderers(browser):
     return [p for p in info if p["type"] == "renderer"]
 
 
+def cpu_seconds(pid):
+    """The processor time of every thread of the process, from the scheduler (nanoseconds)."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:  # the thread ended meanwhile
+            pass
+    return total / 1e9
+
+
 def main_thread_switches(pid):
     switches = 0
     with open(f"/proc/{pid}/task/{pid}/status") as f:
@@ -79,13 +91,13 @@ def idle(url, prepare=None):
         if prepare:
             prepare(browser)
         time.sleep(SETTLE_SECONDS)
-        before = {p["id"]: (p["cpuTime"], main_thread_switches(p["id"])) for p in renderers(browser)}
+        pids = [p["id"] for p in renderers(browser)]
+        before = {pid: (cpu_seconds(pid), main_thread_switches(pid)) for pid in pids}
         time.sleep(IDLE_SECONDS)
         cpu = wakeups = 0
-        for p in renderers(browser):
-            if p["id"] in before:
-                cpu += p["cpuTime"] - before[p["id"]][0]
-                wakeups += main_thread_switches(p["id"]) - before[p["id"]][1]
+        for pid in pids:
+            cpu += cpu_seconds(pid) - before[pid][0]
+            wakeups += main_thread_switches(pid) - before[pid][1]
         return cpu, wakeups
     finally:
         browser.close()
@@ -174,11 +186,11 @@ def main():
          f"headless chromium, served on 127.0.0.1, cache off: navigation start to the first picture's "
          f"performance mark, median of {LOADS}", "<= 100 ms", first <= 100),
     ] + [
-        (f"web page idle {where}", f"{cpu * 1000:.0f} ms CPU, {wakeups} wake-ups",
-         f"empty page: {empty[0] * 1000:.0f} ms CPU, {empty[1]} wake-ups",
-         f"renderers' processor time and main-thread context switches over {IDLE_SECONDS} s, "
-         "each page in a browser of its own", "the empty page's, within a clock tick and 2 wake-ups",
-         wakeups <= empty[1] + 2 and cpu <= empty[0] + CLOCK_TICK) for where, (cpu, wakeups) in idles
+        (f"web page idle {where}", f"{cpu * 1000:.1f} ms CPU, {wakeups} wake-ups",
+         f"empty page: {empty[0] * 1000:.1f} ms CPU, {empty[1]} wake-ups",
+         f"renderers' processor time (schedstat) and main-thread context switches over {IDLE_SECONDS} s, "
+         "each page in a browser of its own", "the empty page's, within 2 ms and 2 wake-ups",
+         wakeups <= empty[1] + 2 and cpu <= empty[0] + CPU_SLACK) for where, (cpu, wakeups) in idles
     ] + [
         ("web page key to frame", f"{key_median:.2f} ms", f"slowest: {key_max:.2f} ms",
          f"key event's time stamp to the end of the canvas upload, {KEYS} keys typed and erased, median",
