@@ -6,9 +6,9 @@ bench/run.sh's table (| measure | orbitalis | reference | method | target | resu
   first frame   from the navigation's start to the page's first picture on the canvas
                 (its performance mark), cache off, served on 127.0.0.1; the empty page's
                 load event beside it;
-  idle          the renderers' processor time (schedstat) and their main threads' wake-ups (context
-                switches) over 10 s on the menu, in a line and after a bell, each in a
-                browser of its own, against the same for an empty page;
+  idle          the renderers' processor time (schedstat) and their main threads'
+                wake-ups (context switches) over 10 s on the menu, in a line and after
+                a bell, each in a browser of its own, against the same for an empty page;
   key to frame  from a key event's time stamp to the end of the picture's upload into the
                 canvas, for keys that each change the picture (a line typed and erased).
 
