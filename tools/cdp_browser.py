@@ -38,6 +38,7 @@ class PageServer:
     until close()."""
 
     def __init__(self, folder, port=0):
+        self.folder = folder
         handler = functools.partial(QuietHandler, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"

@@ -76,6 +76,7 @@ def ctrl_letter(letter):
 class Session:
     def __init__(self, browser, server, expect, folder):
         self.browser, self.server, self.expect, self.folder = browser, server, expect, folder
+        self.server_folder = server.folder
         self.keystrokes = []
         self.shots = 0
         self.failures = []
@@ -205,6 +206,12 @@ def run_cases(s):
     s.press(typed("q"), expected=False)
     s.keystrokes = []
     s.check("started again after quit")
+
+    # Opened as a file, where browsers fetch no module, the page says it must be served.
+    s.browser.open("file://" + os.path.join(os.path.abspath(s.server_folder), "index.html"))
+    text = s.browser.wait_for("!document.getElementById('notice').hidden && "
+                              "document.getElementById('notice').textContent", timeout=5)
+    s.expect_true(f"opened as a file the page says it must be served: {text}", text and "must be served" in text)
 
 
 def main():
