@@ -4,6 +4,7 @@
 #   ./setup.sh run [args...]   build and run the program
 #   ./setup.sh test            build normally and with sanitizers, run every test in both
 #   ./setup.sh bench           build for release and print the benchmark table
+#   ./setup.sh web             build the web page and serve it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -13,6 +14,7 @@ BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev pkg-config)
 # the real-terminal tests. The bench types into the window with xdotool and checks the
 # screen changed with import.
 TEST_PACKAGES=(clang-format libsixel-bin xvfb xterm xfonts-base kitty libgl1-mesa-dri xdotool imagemagick)
+WEB_PACKAGES=(emscripten chromium)
 BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf xdotool imagemagick)
 
 stage_started=0
@@ -55,7 +57,7 @@ case "${1:-}" in
     ;;
   test)
     stage "packages"
-    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
     stage "build"
     build build -DORBITALIS_TESTS=ON
     stage "tests"
@@ -69,13 +71,19 @@ case "${1:-}" in
     ;;
   bench)
     shift
-    ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
     cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DORBITALIS_TESTS=OFF -DORBITALIS_BENCH=ON >/dev/null
     cmake --build build-release -j"$jobs"
     exec bash bench/run.sh build-release "$@"
     ;;
+  web)
+    ensure_packages "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build-web -j"$jobs"
+    exec /usr/bin/python3 tools/serve_web.py build-web/web
+    ;;
   *)
-    echo "usage: ./setup.sh run|test|bench" >&2
+    echo "usage: ./setup.sh run|test|bench|web" >&2
     exit 2
     ;;
 esac

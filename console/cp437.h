@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The Unicode character of each code's glyph; the blank glyphs (0, 32, 255) are U+0020.
 extern const std::array<char32_t, 256> CP437_TO_UNICODE;
@@ -33,3 +34,7 @@ inline char* putUtf8(char* out, char32_t c) {
   return out;
 }
 void appendUtf8(std::string& out, char32_t c);
+
+// Takes the first code point of UTF-8 text off its front; a malformed sequence gives
+// U+FFFD, which no code has. `text` must not be empty.
+char32_t takeCodePoint(std::string_view& text);
