@@ -4,14 +4,22 @@
 #   ./setup.sh run [args...]   build and run the program
 #   ./setup.sh test            build normally and with sanitizers, run every test in both
 #   ./setup.sh bench           build for release and print the benchmark table
+#   ./setup.sh web             build the web page and serve it on 127.0.0.1
 #   ./setup.sh package         build the Debian packages into build-package and run lintian
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev pkg-config)
-TEST_PACKAGES=(clang-format)
+# sixel2png decodes the sixels of the graphics tests; xterm as a VT340 with the 8x16 font
+# and kitty on Mesa's software GL, under Xvfb, with xdotool and ImageMagick's import, are
+# the real-terminal tests. The bench types into the window with xdotool and checks the
+# screen changed with import.
+TEST_PACKAGES=(clang-format libsixel-bin xvfb xterm xfonts-base kitty libgl1-mesa-dri xdotool imagemagick)
+WEB_PACKAGES=(emscripten chromium)
+# The Debian packages: built with Debian's hardening flags, checked by lintian, installed
+# into a throwaway root made by debootstrap.
 PACKAGE_PACKAGES=(dpkg-dev lintian debootstrap)
-BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf)
+BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf xdotool imagemagick)
 
 stage_started=0
 stage() {
@@ -53,7 +61,7 @@ case "${1:-}" in
     ;;
   test)
     stage "packages"
-    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
     stage "build"
     build build -DORBITALIS_TESTS=ON
     stage "tests"
@@ -72,17 +80,23 @@ case "${1:-}" in
     ;;
   bench)
     shift
-    ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
     cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DORBITALIS_TESTS=OFF -DORBITALIS_BENCH=ON >/dev/null
     cmake --build build-release -j"$jobs"
     exec bash bench/run.sh build-release "$@"
     ;;
+  web)
+    ensure_packages "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build-web -j"$jobs"
+    exec /usr/bin/python3 tools/serve_web.py build-web/web
+    ;;
   package)
-    ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
     exec packaging/build_packages.sh build-package
     ;;
   *)
-    echo "usage: ./setup.sh run|test|bench|package" >&2
+    echo "usage: ./setup.sh run|test|bench|web|package" >&2
     exit 2
     ;;
 esac

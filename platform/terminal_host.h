@@ -1,17 +1,23 @@
-// The terminal host: the picture on a terminal in raw mode and the alternate screen, keys
-// decoded from a terminal or read byte by byte from redirected input, and a terminal that
-// is put back exactly as it was however the program ends.
+// The terminal host: the picture on a terminal in raw mode and the alternate screen (or, with
+// keys redirected, on its normal screen, where the last picture stays), keys decoded from a
+// terminal or read byte by byte from redirected input, and a terminal that is put back
+// exactly as it was however the program ends.
 #pragma once
 
 #include <signal.h>
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/host.h"
 #include "platform/redirected_bytes.h"
 #include "platform/term_decoder.h"
+#include "platform/term_graphics.h"
 #include "platform/term_output.h"
 
 // Which descriptors play which part (the rows of the host table).
@@ -20,6 +26,9 @@ struct TerminalSetup {
   bool decodeKeys = true;  // a terminal's sequences, or one byte = one keystroke
   int pictureFd = 1;       // the terminal that shows the picture; -1 when another presenter does
   int rawFd = 0;           // the terminal put into raw mode
+  // The raster as images in this protocol wherever the terminal's cell size lets it fit;
+  // none: always the text picture.
+  std::optional<GraphicsProtocol> graphics = std::nullopt;
 };
 
 class TerminalHost : public Presenter, public KeySource {
@@ -43,13 +52,11 @@ class TerminalHost : public Presenter, public KeySource {
   void pause(int milliseconds) override;
   bool inputIsConsole() const override { return setup_.decodeKeys; }
 
-  // How long a poll that finds nothing, after another that found nothing, waits for a key.
-  static constexpr int IDLE_WAIT_MS = 20;
-
  private:
-  // Waits up to `timeoutMs` (-1: without end) for `fd` to be readable, handling stop,
-  // continue and resize as they arrive; false when the time ran out.
-  bool waitReadable(int fd, int timeoutMs);
+  enum class Wake { Readable, Signal, Timeout };
+  // Waits up to `timeoutMs` (-1: without end) for `fd` to be readable (-1: for nothing),
+  // handling stop, continue and resize as they arrive; says which came first.
+  Wake waitReadable(int fd, int timeoutMs);
   void handleLoopSignals();
   void installSignals();
   void putSignalsBack();
@@ -59,7 +66,18 @@ class TerminalHost : public Presenter, public KeySource {
   void resume();
   void remeasure();
   void redraw();
-  KeyRead nextDecoded(bool wait);
+  // The bytes of the next picture: images where they fit, else the text picture; a change
+  // from one to the other takes the images away first.
+  std::string pictureFrame(const Screen& screen);
+  void show(const Screen& screen, std::string_view after);
+  // With standard input redirected the picture stays on the terminal's normal screen.
+  bool pictureStays() const { return !setup_.decodeKeys && setup_.pictureFd >= 0; }
+  std::string restoreText(int lowestRow) const;
+  int lowestShownRow() const;
+  bool noticeHoldsKeys() const;
+  void holdDecodedKeys();
+  KeyRead nextDecoded(KeyWait wait);
+  void waitForPipedBytes();
   // Reads what the terminal has into the decoder; false at its end.
   bool readTerminal();
   void tickDecoderClock();
@@ -67,15 +85,19 @@ class TerminalHost : public Presenter, public KeySource {
   TerminalSetup setup_;
   TermDecoder decoder_;
   TermOutput output_;
+  std::optional<GraphicsOutput> graphics_;
+  bool graphicsShown_ = false;  // the terminal shows images, not the text picture
   Screen shownScreen_;
   bool shownAny_ = false;
   bool ended_ = false;  // restore() was called
   bool inputEnded_ = false;
-  int idlePolls_ = 0;
+  bool stopShown_ = false;          // the last present was a stop's, which waits for a key
+  std::deque<Keystroke> heldKeys_;  // typed while the notice showed
+  int restoreRow_ = 0;              // the lowest shown row in the restore string
   long long decoderClockUs_ = 0;
   int wakeRead_ = -1, wakeWrite_ = -1;
   // Redirected input, read when the wait that answers the loop's signals says it can be.
-  RedirectedBytes pipedBytes_{setup_.keysFd, [this] { waitReadable(setup_.keysFd, -1); }};
+  RedirectedBytes pipedBytes_{setup_.keysFd, [this] { waitForPipedBytes(); }};
   std::vector<char> signalStack_;
   stack_t previousStack_{};
   std::array<struct sigaction, 12> previousActions_{};  // of the signals this host handles
