@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Builds the Debian packages into a folder of their own (default build-package): a release
 # build for /usr with Debian's hardening flags, then CPack, then lintian over the result.
-#   packaging/build_packages.sh [BUILD_DIR] [WEB_DIR]
-# WEB_DIR, a built web page folder, adds orbitalis-web to the packages.
+#   packaging/build_packages.sh [BUILD_DIR]
+# Where emscripten is installed the web page is built too (BUILD_DIR/web-page) and
+# packaged as orbitalis-web.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 dir=${1:-build-package}
-web=${2:-}
 jobs=$(nproc 2>/dev/null || echo 2)
+
+web=
+if command -v emcmake >/dev/null; then
+  emcmake cmake -S . -B "$dir/web-page" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$dir/web-page" -j"$jobs" >/dev/null
+  web=$dir/web-page/web
+fi
 
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORBITALIS_TESTS=OFF \
   -DORBITALIS_WEB_DIR="${web:+$(realpath "$web")}" \

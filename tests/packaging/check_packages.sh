@@ -15,7 +15,7 @@ trap 'rm -rf "$root"' EXIT
 terminal=$dir/orbitalis_${version}_amd64.deb
 window=$dir/orbitalis-window_${version}_amd64.deb
 web=$dir/orbitalis-web_${version}_all.deb
-for p in "$terminal" "$window"; do [ -f "$p" ] || { echo "FAIL: no $p"; exit 1; }; done
+for p in "$terminal" "$window" "$web"; do [ -f "$p" ] || { echo "FAIL: no $p"; exit 1; }; done
 
 # The files a package holds, directories left out.
 files_of() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort; }
@@ -30,12 +30,9 @@ docs() { echo "/usr/share/doc/$1/changelog.Debian.gz" "/usr/share/doc/$1/copyrig
 expect_files "$terminal" /usr/bin/orbitalis /usr/share/man/man1/orbitalis.1.gz $(docs orbitalis)
 expect_files "$window" /usr/libexec/orbitalis/orbitalis-window /usr/share/applications/orbitalis.desktop \
   /usr/share/icons/hicolor/scalable/apps/orbitalis.svg $(docs orbitalis-window)
-if [ -f "$web" ]; then
-  files_of "$web" | grep -vE '^/usr/share/orbitalis/web/[^/]+$' | grep -vxF -e "$(docs orbitalis-web | tr ' ' '\n')" |
-    while read -r extra; do fail "orbitalis-web holds $extra outside its folder"; done
-  files_of "$web" | grep -qx /usr/share/orbitalis/web/index.html || fail "orbitalis-web has no index.html"
-  [ "$(dpkg-deb -f "$web" Architecture)" = all ] || fail "orbitalis-web is not Architecture: all"
-fi
+expect_files "$web" /usr/share/orbitalis/web/index.html /usr/share/orbitalis/web/orbitalis.js \
+  /usr/share/orbitalis/web/orbitalis.wasm $(docs orbitalis-web)
+[ "$(dpkg-deb -f "$web" Architecture)" = all ] || fail "orbitalis-web is not Architecture: all"
 
 # Dependencies: what dpkg-shlibdeps found, and for the window the terminal program.
 depends=$(dpkg-deb -f "$terminal" Depends)
@@ -43,7 +40,7 @@ depends=$(dpkg-deb -f "$terminal" Depends)
 depends=$(dpkg-deb -f "$window" Depends)
 [[ "$depends" == *"orbitalis (= $version)"* ]] || fail "orbitalis-window does not depend on orbitalis: $depends"
 [[ "$depends" == *"libsdl2-2.0-0"* ]] || fail "orbitalis-window does not depend on SDL2: $depends"
-for p in "$terminal" "$window"; do
+for p in "$terminal" "$window" "$web"; do
   [ -n "$(dpkg-deb -f "$p" Section)" ] && [ -n "$(dpkg-deb -f "$p" Description)" ] || fail "$p lacks a section or description"
 done
 
