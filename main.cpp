@@ -1,14 +1,18 @@
-// The process entry: options, the hosts for this standard input and output, the program,
-// and every ending turned into exit status 0.
+// The process entry: options, one-shot lookups, the hosts for this standard input and output,
+// the program, and its ending turned into the exit status.
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "lookup/lookup.h"
+#include "lookup/one_shot.h"
 #include "platform/standard_streams.h"
 #include "platform/stdin_keys.h"
 #include "platform/stream_host.h"
@@ -17,11 +21,12 @@
 
 namespace {
 
-constexpr std::string_view USAGE = "usage: orbitalis [--window | --help | --version]\n";
+constexpr std::string_view USAGE =
+    "usage: orbitalis [--window | --help | --version | [--json] [--] QUERY...]\n";
 
 // The short form of the manual page.
 constexpr std::string_view HELP =
-    "usage: orbitalis [--window | --help | --version]\n"
+    "usage: orbitalis [--window | --help | --version | [--json] [--] QUERY...]\n"
     "An interactive reference for the chemical elements in an emulated PC console.\n"
     "\n"
     "Menu:     N search by name, S by symbol, A by atomic number, Q quit;\n"
@@ -32,10 +37,14 @@ constexpr std::string_view HELP =
     "Scripted: redirected input is read byte by byte as keystrokes and its end ends\n"
     "          the program; with output redirected each screen is written as 25 text\n"
     "          lines and a form feed line, e.g.  printf 'sfe\\r' | orbitalis\n"
+    "Lookups:  orbitalis fe 26 Iron  prints each element's report sheet and exits; a\n"
+    "          query of digits is an atomic number, any other a symbol, else a name.\n"
     "Options:  --window   show the console in a window\n"
+    "          --json     print each element found as one JSON object a line\n"
     "          --help     show this text\n"
     "          --version  show the version\n"
-    "Exit status: 0 however the program ends, 2 for an unknown argument.\n"
+    "Exit status: 0 however the program ends, 1 when a query names no element,\n"
+    "          2 for a wrong argument.\n"
     "More in orbitalis(1).\n";
 
 // Runs the program to its end; `terminal`, when one is in use, is restored too and, when it
@@ -76,26 +85,48 @@ int runWithStandardStreams() {
   return runOn(stream, terminal, &terminal);
 }
 
+// The one-shot lookups: the sheets or JSON lines on standard output, then the unknown queries
+// on standard error.
+int lookUpFromCommandLine(std::span<const std::string_view> queries, OneShotFormat format) {
+  const OneShotResult result = lookUpQueries(queries, format);
+  const int printed = printToStandardOutput(result.output);
+  std::fputs(result.errors.c_str(), stderr);
+  return result.allFound ? printed : 1;
+}
+
+int usageError() {
+  std::fputs(USAGE.data(), stderr);
+  return 2;
+}
+
 }  // namespace
 
+// The options that stand alone come first; otherwise the arguments are queries, `--json` may
+// stand among them, and after `--` every argument is a query.
 int main(int argc, char** argv) {
   openClosedStandardDescriptors();
   // A reader that goes away ends the program like the end of input: the failed write says
   // so (EPIPE) instead of a signal killing the process.
   std::signal(SIGPIPE, SIG_IGN);
-  if (argc > 1) {
-    const std::string_view option = argv[1];
-    if (argc == 2 && option == "--version") {
-      std::printf("orbitalis %s\n", ORBITALIS_VERSION);
-      return 0;
-    }
-    if (argc == 2 && option == "--window") return launchWindowProgram();
-    if (argc == 2 && option == "--help") {
-      std::fputs(HELP.data(), stdout);
-      return 0;
-    }
-    std::fputs(USAGE.data(), stderr);
-    return 2;
+  const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+  if (args.empty()) return runWithStandardStreams();
+  if (args.size() == 1 && args[0] == "--version")
+    return printToStandardOutput(std::string("orbitalis ") + ORBITALIS_VERSION + "\n");
+  if (args.size() == 1 && args[0] == "--window") return launchWindowProgram();
+  if (args.size() == 1 && args[0] == "--help") return printToStandardOutput(HELP);
+  OneShotFormat format = OneShotFormat::ReportSheets;
+  std::vector<std::string_view> queries;
+  bool optionsEnded = false;
+  for (std::string_view arg : args) {
+    if (optionsEnded || !arg.starts_with('-'))
+      queries.push_back(arg);
+    else if (arg == "--")
+      optionsEnded = true;
+    else if (arg == "--json")
+      format = OneShotFormat::Json;
+    else
+      return usageError();
   }
-  return runWithStandardStreams();
+  if (queries.empty()) return usageError();
+  return lookUpFromCommandLine(queries, format);
 }

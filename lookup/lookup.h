@@ -31,6 +31,15 @@ class LookupProgram {
   void showReport();
   void showNotFound();
 
+  // For callers that show report sheets without the menu (lookup/one_shot.cpp): the start's
+  // loading alone, and the sheet of the element with this atomic number, waiting for its key
+  // as after a search.
+  void load();
+  void showReportOf(int number) {
+    foundIndex_ = number;
+    showReport();
+  }
+
   int foundIndex() const { return foundIndex_; }
   const std::string& searchText() const { return searchText_; }
   const ElementCatalogue& catalogue() const { return catalogue_; }

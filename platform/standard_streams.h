@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // A closed standard descriptor would be taken by the next open (a terminal, a display
 // connection) and a message to it would land there: each closed one goes to the null device.
@@ -10,3 +11,19 @@ void openClosedStandardDescriptors();
 // Leaving the picture (alternate screen or window) takes a break's or fatal error's message
 // away with it, so it is repeated as one line on standard error, printable characters only.
 void repeatEndingMessage(const std::string& message);
+
+// How a write of a whole text ended; on failure, the error number says why.
+struct WriteOutcome {
+  enum class Kind { Written, ReaderGone, Failed };
+  Kind kind = Kind::Written;
+  int error = 0;
+};
+
+// Writes all of `bytes` to `fd`: interrupted and partial writes go on, and a descriptor that
+// another program left non-blocking is waited on with poll() rather than given up. A closed
+// pipe (EPIPE, with SIGPIPE ignored) is a reader that went away, not a failure.
+WriteOutcome writeWhole(int fd, std::string_view bytes);
+
+// Writes `text` to standard output for the options that print and exit: 0 when it was
+// written or its reader went away, else 1 after one line on standard error.
+int printToStandardOutput(std::string_view text);

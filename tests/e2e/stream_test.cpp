@@ -63,7 +63,7 @@ TEST(StreamEndToEnd, OptionsAndWrongArguments) {
   const ProcessResult help = runProgram({BINARY, "--help"}, "");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--window"), std::string::npos);
-  for (const char* wrong : {"-x", "--nonsense", "26"}) {
+  for (const char* wrong : {"-x", "--nonsense"}) {
     const ProcessResult r = runProgram({BINARY, wrong}, "q");
     EXPECT_EQ(r.status, 2) << wrong;
     EXPECT_EQ(r.out, "");
