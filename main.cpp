@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "lookup/lookup.h"
 #include "lookup/one_shot.h"
+#include "platform/redirected_bytes.h"
 #include "platform/standard_streams.h"
 #include "platform/stdin_keys.h"
 #include "platform/stream_host.h"
@@ -47,21 +48,21 @@ constexpr std::string_view HELP =
     "          2 for a wrong argument.\n"
     "More in orbitalis(1).\n";
 
-// Runs the program to its end; `terminal`, when one is in use, is restored too and, when it
-// showed the picture, repeats the ending's message.
-int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal) {
+// Runs the program to its end and gives its exit status. `terminal`, when one is in use, is
+// restored too and, when it showed the picture, repeats the ending's message; `piped` is the
+// redirected input, if the keys come from there.
+int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal, const RedirectedBytes* piped) {
   Console console(presenter, keys);
   LookupProgram program(console);
   try {
     program.runProgram();
   } catch (const ProgramEnd& end) {
     presenter.restore();
-    if (terminal != nullptr) {
-      terminal->restore();
-      if (terminal->outputIsConsole()) repeatEndingMessage(end.message);
-    }
+    const bool pictureHidden = terminal != nullptr && terminal->outputIsConsole();
+    if (terminal != nullptr) terminal->restore();
+    return reportEnding(end, {.pictureHidden = pictureHidden,
+                              .keysHadLineFeedsOnly = piped != nullptr && piped->endedWithLineFeedsOnly()});
   }
-  return 0;
 }
 
 // The host table: the picture on standard output's terminal, else snapshots; keys decoded
@@ -72,7 +73,7 @@ int runWithStandardStreams() {
   if (!inputTerminal && !outputTerminal) {
     StreamHost stream(STDOUT_FILENO);
     StdinKeys keys(STDIN_FILENO);
-    return runOn(stream, keys, nullptr);
+    return runOn(stream, keys, nullptr, &keys.bytes());
   }
   TerminalHost terminal(TerminalSetup{
       .keysFd = STDIN_FILENO,
@@ -80,9 +81,10 @@ int runWithStandardStreams() {
       .pictureFd = outputTerminal ? STDOUT_FILENO : -1,
       .rawFd = inputTerminal ? STDIN_FILENO : STDOUT_FILENO,
   });
-  if (outputTerminal) return runOn(terminal, terminal, &terminal);
+  const RedirectedBytes* piped = inputTerminal ? nullptr : &terminal.pipedBytes();
+  if (outputTerminal) return runOn(terminal, terminal, &terminal, piped);
   StreamHost stream(STDOUT_FILENO);
-  return runOn(stream, terminal, &terminal);
+  return runOn(stream, terminal, &terminal, piped);
 }
 
 // The one-shot lookups: the sheets or JSON lines on standard output, then the unknown queries

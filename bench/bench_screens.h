@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "lookup/lookup.h"
-#include "platform/headless_host.h"
+#include "tests/support/headless_host.h"
 
 class BenchScreens {
  public:

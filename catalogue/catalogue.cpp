@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "catalogue/element_records.h"
-#include "catalogue/read_field.h"
+#include "console/read_field.h"
 
 static_assert(ELEMENT_COUNT + 2 == CATALOGUE_SLOTS, "slots 0 and 104 stay empty");
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/read_field.h"
 #include "console/console.h"
 #include "console/line_editor.h"
+#include "console/read_field.h"
 
 namespace {
 

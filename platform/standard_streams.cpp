@@ -1,4 +1,4 @@
-// Standard descriptors at the start and the ending's message at the end.
+// Standard descriptors at the start, every write of a picture, and the ending's message at the end.
 #include "platform/standard_streams.h"
 
 #include <fcntl.h>
@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "console/stop.h"
 
 void openClosedStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -27,6 +29,45 @@ void repeatEndingMessage(const std::string& message) {
     if (c >= ' ' && c <= '~') line += c;
   line += '\n';
   std::fputs(line.c_str(), stderr);
+}
+
+namespace {
+
+// clang-format off
+struct EndingStatus {
+  ProgramEndReason reason;
+  int status;
+};
+constexpr EndingStatus ENDING_STATUSES[] = {
+    {ProgramEndReason::Quit, 0},         {ProgramEndReason::EndOfInput, 0},
+    {ProgramEndReason::Break, 0},        {ProgramEndReason::WindowClosed, 0},
+    {ProgramEndReason::OutputClosed, 0}, {ProgramEndReason::FatalError, 1},
+    {ProgramEndReason::HostError, 1},
+};
+// clang-format on
+
+constexpr const char* CARRIAGE_RETURN_HINT =
+    "orbitalis: the keys ended inside a line: a line of keys ends with a carriage return (\\r), "
+    "as in printf 'sfe\\r' | orbitalis\n";
+
+}  // namespace
+
+int exitStatus(ProgramEndReason reason) {
+  for (const auto& entry : ENDING_STATUSES)
+    if (entry.reason == reason) return entry.status;
+  return 1;
+}
+
+// A host error has no screen of its own: its line is ours, not the console's.
+int reportEnding(const ProgramEnd& end, EndingNotes notes) {
+  if (end.reason == ProgramEndReason::HostError) {
+    std::fprintf(stderr, "orbitalis: %s\n", end.message.c_str());
+  } else if (notes.pictureHidden) {
+    repeatEndingMessage(end.message);
+  }
+  if (end.reason == ProgramEndReason::FatalError && notes.keysHadLineFeedsOnly)
+    std::fputs(CARRIAGE_RETURN_HINT, stderr);
+  return exitStatus(end.reason);
 }
 
 WriteOutcome writeWhole(int fd, std::string_view bytes) {
@@ -53,4 +94,13 @@ int printToStandardOutput(std::string_view text) {
   if (outcome.kind != WriteOutcome::Kind::Failed) return 0;
   std::fprintf(stderr, "orbitalis: cannot write to standard output: %s\n", std::strerror(outcome.error));
   return 1;
+}
+
+// Only standard output is ever written this way (snapshots, or the terminal's picture).
+void writeAll(int fd, std::string_view bytes) {
+  const WriteOutcome outcome = writeWhole(fd, bytes);
+  if (outcome.kind == WriteOutcome::Kind::ReaderGone) throw ProgramEnd{ProgramEndReason::OutputClosed, {}};
+  if (outcome.kind == WriteOutcome::Kind::Failed)
+    throw ProgramEnd{ProgramEndReason::HostError,
+                     std::string("cannot write to standard output: ") + std::strerror(outcome.error)};
 }

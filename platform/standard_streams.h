@@ -1,8 +1,11 @@
-// What both executables do with their standard descriptors at start and at the end.
+// What both executables do with their standard descriptors: at the start, for every write,
+// and at the end.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "console/stop.h"
 
 // A closed standard descriptor would be taken by the next open (a terminal, a display
 // connection) and a message to it would land there: each closed one goes to the null device.
@@ -11,6 +14,21 @@ void openClosedStandardDescriptors();
 // Leaving the picture (alternate screen or window) takes a break's or fatal error's message
 // away with it, so it is repeated as one line on standard error, printable characters only.
 void repeatEndingMessage(const std::string& message);
+
+// What the host knew at the end that the ending itself does not carry.
+struct EndingNotes {
+  bool pictureHidden = false;         // the picture went with restoring (terminal or window)
+  bool keysHadLineFeedsOnly = false;  // redirected keys ended, with line feeds but no carriage return
+};
+
+// The exit status of an ending: 0 for quit, the end of input, a break, the window closed and
+// a reader gone away; 1 for the fatal-error stops and a failed read or write.
+int exitStatus(ProgramEndReason reason);
+
+// Says on standard error what is left to say after restoring, and gives the exit status: the
+// message of a break or fatal error whose picture is gone, a host error's line, and when a
+// line of redirected keys never ended, how one ends (the first try is `echo sfe | orbitalis`).
+int reportEnding(const ProgramEnd& end, EndingNotes notes);
 
 // How a write of a whole text ended; on failure, the error number says why.
 struct WriteOutcome {
@@ -27,3 +45,7 @@ WriteOutcome writeWhole(int fd, std::string_view bytes);
 // Writes `text` to standard output for the options that print and exit: 0 when it was
 // written or its reader went away, else 1 after one line on standard error.
 int printToStandardOutput(std::string_view text);
+
+// Writes all of `bytes` to `fd` as writeWhole does, for the hosts: a reader that went away
+// ends the program quietly (OutputClosed), any other failure as a host error saying why.
+void writeAll(int fd, std::string_view bytes);

@@ -23,7 +23,3 @@ class StreamHost : public Presenter {
   std::string lastSnapshot_;
   bool shownAny_ = false;
 };
-
-// Writes all of `bytes` to `fd`, retrying interrupted and partial writes. A closed pipe on
-// the other end ends the program quietly, as the end of input does.
-void writeAll(int fd, std::string_view bytes);

@@ -14,7 +14,7 @@
 #include <csignal>
 #include <string_view>
 
-#include "platform/stream_host.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -278,7 +278,7 @@ void TerminalHost::bell(const Screen&) {
 
 // A terminal's bytes are decoded; redirected bytes never are.
 KeyRead TerminalHost::nextKeystroke(KeyWait wait) {
-  return setup_.decodeKeys ? nextDecoded(wait == KeyWait::Key) : nextByte();
+  return setup_.decodeKeys ? nextDecoded(wait == KeyWait::Key) : pipedBytes_.next();
 }
 
 // A first empty poll returns at once; the ones after it wait IDLE_WAIT_MS in poll(), which
@@ -332,27 +332,10 @@ void TerminalHost::tickDecoderClock() {
   decoderClockUs_ += ms * 1000;
 }
 
-// Redirected input: one byte is one keystroke, never decoded; always waits for the next.
-KeyRead TerminalHost::nextByte() {
-  while (nextByte_ == filledBytes_ && !inputEnded_) {
-    waitReadable(setup_.keysFd, -1);
-    const ssize_t n = ::read(setup_.keysFd, bytes_.data(), bytes_.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) {
-      inputEnded_ = true;
-      break;
-    }
-    nextByte_ = 0;
-    filledBytes_ = static_cast<std::size_t>(n);
-  }
-  if (nextByte_ == filledBytes_) return KeyRead::endOfInput();
-  return KeyRead::of(Keystroke::character(bytes_[nextByte_++]));
-}
-
 // Keys already decoded and those still in the kernel's queue are dropped alike.
 void TerminalHost::discardTypeAhead() {
   if (!setup_.decodeKeys) {
-    nextByte_ = filledBytes_;
+    pipedBytes_.discardTypeAhead();
     return;
   }
   decoder_.clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/host.h"
+#include "platform/redirected_bytes.h"
 #include "platform/term_decoder.h"
 #include "platform/term_output.h"
 
@@ -41,6 +42,8 @@ class TerminalHost : public Presenter, public KeySource {
   void discardTypeAhead() override;
   void pause(int milliseconds) override;
   bool inputIsConsole() const override { return setup_.decodeKeys; }
+  // The redirected input, when the keys come from there.
+  const RedirectedBytes& pipedBytes() const { return pipedBytes_; }
 
   // How long a poll that finds nothing, after another that found nothing, waits for a key.
   static constexpr int IDLE_WAIT_MS = 20;
@@ -59,7 +62,6 @@ class TerminalHost : public Presenter, public KeySource {
   void remeasure();
   void redraw();
   KeyRead nextDecoded(bool wait);
-  KeyRead nextByte();
   // Reads what the terminal has into the decoder; false at its end.
   bool readTerminal();
   void tickDecoderClock();
@@ -74,8 +76,8 @@ class TerminalHost : public Presenter, public KeySource {
   int idlePolls_ = 0;
   long long decoderClockUs_ = 0;
   int wakeRead_ = -1, wakeWrite_ = -1;
-  std::array<unsigned char, 4096> bytes_{};  // redirected input, handed out byte by byte
-  std::size_t nextByte_ = 0, filledBytes_ = 0;
+  // Redirected input, read when the wait that answers the loop's signals says it can be.
+  RedirectedBytes pipedBytes_{setup_.keysFd, [this] { waitReadable(setup_.keysFd, -1); }};
   std::vector<char> signalStack_;
   stack_t previousStack_{};
   std::array<struct sigaction, 12> previousActions_{};  // of the signals this host handles

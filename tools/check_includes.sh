@@ -16,12 +16,12 @@ check_folder() {  # folder allowed-pattern
   while IFS= read -r hit; do report "$1 must not include: $hit"; done < <(
     grep -rnE '#include "' "$1" | grep -vE "#include \"($2)")
 }
-check_folder console 'console/|catalogue/read_field\.h'
+check_folder console 'console/'
 check_folder catalogue 'catalogue/|console/'
 check_folder lookup 'lookup/|catalogue/|console/'
 check_folder platform 'platform/|console/'
 
-# The field reader is shared with the console, so it stands alone.
-while IFS= read -r hit; do report "read_field includes the project: $hit"; done < <(
-  grep -nE '#include "' catalogue/read_field.h 2>/dev/null)
+# The executables wire hosts to the program; the test support is never part of them.
+while IFS= read -r hit; do report "an executable must not include: $hit"; done < <(
+  grep -nHE '#include "' main.cpp window_main.cpp 2>/dev/null | grep -vE '#include "(lookup|catalogue|console|platform)/')
 exit $status

@@ -31,22 +31,11 @@ if [ ${#missing[@]} != 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# The program's code without the hosts that need a terminal or a process, once for all targets.
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all -I.)
-sources=(console/*.cpp catalogue/*.cpp lookup/*.cpp platform/term_decoder.cpp platform/term_sequences.cpp
-         tests/fuzz/fuzz_entries.cpp)
-rm -rf "$out/objects"
-mkdir -p "$out/objects"
-echo "== building ${#sources[@]} sources"
-compiles=()
-for src in "${sources[@]}"; do
-  clang++ "${flags[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$out/objects/${src//\//_}.o" &
-  compiles+=($!)
-done
-for pid in "${compiles[@]}"; do wait "$pid"; done
-for entry in "${ENTRIES[@]}"; do
-  clang++ "${flags[@]}" -fsanitize=fuzzer -DFUZZ_ENTRY="$entry" tools/fuzz_driver.cpp "$out"/objects/*.o -o "$out/$entry"
-done
+# The libraries as CMake lists them, instrumented for libFuzzer, and one target per entry.
+cmake -S . -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DORBITALIS_SANITIZE=ON -DORBITALIS_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link "-DORBITALIS_FUZZ_ENTRIES=$(IFS=';'; echo "${ENTRIES[*]}")" >/dev/null
+echo "== building ${ENTRIES[*]}"
+cmake --build "$out" -j8 --target "${ENTRIES[@]}"
 
 # A few inputs to start from, in each entry's own layout (see tests/fuzz/fuzz_entries.h).
 seed() {  # seed ENTRY NAME BYTES (printf format)

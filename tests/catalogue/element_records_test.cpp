@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/read_field.h"
+#include "console/read_field.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "catalogue/element_records.h"
 #include "console/screen_text.h"
-#include "platform/headless_host.h"
+#include "tests/support/headless_host.h"
 
 namespace {
 

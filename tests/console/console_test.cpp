@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/screen_text.h"
-#include "platform/headless_host.h"
+#include "tests/support/headless_host.h"
 
 namespace {
 

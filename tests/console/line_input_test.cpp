@@ -10,8 +10,8 @@
 
 #include "console/console.h"
 #include "console/screen_text.h"
-#include "platform/headless_host.h"
 #include "tests/console/line_test_keys.h"
+#include "tests/support/headless_host.h"
 
 namespace {
 

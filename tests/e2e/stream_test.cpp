@@ -37,7 +37,7 @@ TEST(StreamEndToEnd, IronsReportSheetFromSfe) {
 TEST(StreamEndToEnd, EndOfInputWhileTypingIsTheFatalError) {
   const ProcessResult r = runProgram({BINARY}, "nfe");
   ASSERT_TRUE(r.finished);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   const auto snapshots = snapshotsOf(r.out);
   ASSERT_EQ(snapshots.size(), 2u);
   EXPECT_NE(snapshots[1].find("What is the name of the element? fe\nInput past end of file in inputLine"),

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/read_field.h"
 #include "console/console.h"
 #include "console/line_editor.h"
+#include "console/read_field.h"
 #include "console/screen_text.h"
 #include "lookup/lookup.h"
 #include "platform/term_decoder.h"
@@ -413,6 +413,9 @@ const char* fuzzProgram(const std::uint8_t* data, std::size_t size) {
                  : "a fatal error other than the end of input";
     case ProgramEndReason::WindowClosed:
       return "a window was closed";
+    case ProgramEndReason::OutputClosed:
+    case ProgramEndReason::HostError:
+      return "an ending of a host the session does not have";
   }
   return nullptr;
 }

@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console/screen_text.h"
 #include "lookup/lookup.h"
-#include "platform/headless_host.h"
+#include "tests/support/headless_host.h"
 
 // Runs the program on `host` until it ends, and says how.
 inline ProgramEnd runSession(HeadlessHost& host) {

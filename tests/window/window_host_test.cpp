@@ -19,8 +19,8 @@
 
 #include "console/console.h"
 #include "lookup/lookup.h"
-#include "platform/headless_host.h"
 #include "platform/window/key_script.h"
+#include "tests/support/headless_host.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The scripted host behind the whole-program tests.
-#include "platform/headless_host.h"
+#include "tests/support/headless_host.h"
 
 #include <stdexcept>
 

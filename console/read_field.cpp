@@ -1,5 +1,5 @@
 // The field rules of the record lines and of a typed line, with no knowledge of either.
-#include "catalogue/read_field.h"
+#include "console/read_field.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // The field rules on single lines: plain and quoted fields, blanks, and malformed endings.
-#include "catalogue/read_field.h"
+#include "console/read_field.h"
 
 #include <gtest/gtest.h>
 
