@@ -73,6 +73,17 @@ TEST(CommandLine, JsonIsOneObjectALine) {
   EXPECT_EQ(runProgram({BINARY, "fe", "--json"}, "").out, r.out.substr(0, newline + 1));
 }
 
+TEST(CommandLine, TheVersionIsTheOneTheMenuShows) {
+  const ProcessResult menu = runProgram({BINARY}, "q");
+  const auto title = menu.out.find("* * * v ");
+  ASSERT_NE(title, std::string::npos) << menu.out;
+  const std::string shown = menu.out.substr(title + 8, menu.out.find(' ', title + 8) - title - 8);
+  const ProcessResult version = runProgram({BINARY, "--version"}, "");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "orbitalis " + shown + "\n");
+  EXPECT_EQ(shown, "1.01");
+}
+
 TEST(CommandLine, WrongArgumentsAreUsageErrors) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"-x"},
                                                                                     {"--nonsense"},
