@@ -11,6 +11,7 @@
 
 #include "console/host.h"
 #include "platform/window/sdl_keymap.h"
+#include "platform/window/x11_watch.h"
 
 // Where the 640x200 picture stands in the drawable area, in drawable pixels.
 struct PictureRect {
@@ -55,7 +56,8 @@ class WindowHost : public Presenter, public KeySource {
   bool outputIsConsole() const override { return true; }
   void restore() override;
 
-  // Closing the window ends the program (ProgramEnd, WindowClosed) from here.
+  // Closing the window ends the program (ProgramEnd, WindowClosed) from here, and so does a
+  // window destroyed by another client; at a stop's "Hit any key", closing it is that key.
   KeyRead nextKeystroke(KeyWait wait) override;
   void discardTypeAhead() override;
   void pause(int milliseconds) override;
@@ -78,6 +80,8 @@ class WindowHost : public Presenter, public KeySource {
  private:
   void handle(const SDL_Event& event);
   void handlePendingEvents();
+  void windowClosed();
+  int msUntilAudioCloses() const;
   // Waits up to `milliseconds` (forever when negative) for one event, then takes the rest.
   void waitForEvents(int milliseconds);
   void measure();
@@ -101,5 +105,7 @@ class WindowHost : public Presenter, public KeySource {
 
   SdlKeyMapper keyMapper_;
   std::deque<Keystroke> typed_;  // the type-ahead queue; no bound of its own
-  bool lastPollEmpty_ = false;
+  X11Watch x11_{nullptr};
+  bool atStop_ = false;        // the last present was a stop's "Hit any key"
+  bool closedAtStop_ = false;  // the window was closed there: the key the stop waits for
 };
