@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,17 +18,18 @@
 #include "platform/standard_streams.h"
 #include "platform/stdin_keys.h"
 #include "platform/stream_host.h"
+#include "platform/term_graphics.h"
 #include "platform/terminal_host.h"
 #include "platform/window_launcher.h"
 
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: orbitalis [--window | --help | --version | [--json] [--] QUERY...]\n";
+    "usage: orbitalis [--window | --graphics[=sixel|kitty] | --help | --version | [--json] QUERY...]\n";
 
 // The short form of the manual page.
 constexpr std::string_view HELP =
-    "usage: orbitalis [--window | --help | --version | [--json] [--] QUERY...]\n"
+    "usage: orbitalis [--window | --graphics[=sixel|kitty] | --help | --version | [--json] QUERY...]\n"
     "An interactive reference for the chemical elements in an emulated PC console.\n"
     "\n"
     "Menu:     N search by name, S by symbol, A by atomic number, Q quit;\n"
@@ -41,6 +43,8 @@ constexpr std::string_view HELP =
     "Lookups:  orbitalis fe 26 Iron  prints each element's report sheet and exits; a\n"
     "          query of digits is an atomic number, any other a symbol, else a name.\n"
     "Options:  --window   show the console in a window\n"
+    "          --graphics=sixel|kitty  the real pixels, in a terminal that draws\n"
+    "                     such images (--graphics alone: as the terminal tells)\n"
     "          --json     print each element found as one JSON object a line\n"
     "          --help     show this text\n"
     "          --version  show the version\n"
@@ -67,7 +71,7 @@ int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal, const R
 
 // The host table: the picture on standard output's terminal, else snapshots; keys decoded
 // from standard input's terminal, else its bytes. Whichever terminal is used goes raw.
-int runWithStandardStreams() {
+int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
   const bool inputTerminal = isatty(STDIN_FILENO) == 1;
   const bool outputTerminal = isatty(STDOUT_FILENO) == 1;
   if (!inputTerminal && !outputTerminal) {
@@ -80,6 +84,7 @@ int runWithStandardStreams() {
       .decodeKeys = inputTerminal,
       .pictureFd = outputTerminal ? STDOUT_FILENO : -1,
       .rawFd = inputTerminal ? STDIN_FILENO : STDOUT_FILENO,
+      .graphics = outputTerminal ? graphics : std::nullopt,
   });
   const RedirectedBytes* piped = inputTerminal ? nullptr : &terminal.pipedBytes();
   if (outputTerminal) return runOn(terminal, terminal, &terminal, piped);
@@ -101,6 +106,17 @@ int usageError() {
   return 2;
 }
 
+// `--graphics[=NAME]`: the protocol, or none with the line that says why (shown where the
+// picture would be: it stays on the terminal's main screen).
+std::optional<GraphicsProtocol> graphicsFor(std::optional<GraphicsProtocol> asked) {
+  const GraphicsDecision decision =
+      decideGraphics(asked, {std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"),
+                             std::getenv("KONSOLE_VERSION"), std::getenv("TMUX")});
+  if (!decision.notice.empty() && isatty(STDOUT_FILENO) == 1)
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(decision.notice.size()), decision.notice.data());
+  return decision.protocol;
+}
+
 }  // namespace
 
 // The options that stand alone come first; otherwise the arguments are queries, `--json` may
@@ -111,11 +127,21 @@ int main(int argc, char** argv) {
   // so (EPIPE) instead of a signal killing the process.
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-  if (args.empty()) return runWithStandardStreams();
-  if (args.size() == 1 && args[0] == "--version")
-    return printToStandardOutput(std::string("orbitalis ") + ORBITALIS_VERSION + "\n");
-  if (args.size() == 1 && args[0] == "--window") return launchWindowProgram();
-  if (args.size() == 1 && args[0] == "--help") return printToStandardOutput(HELP);
+  if (args.empty()) return runWithStandardStreams(std::nullopt);
+  if (args.size() == 1) {
+    const std::string_view option = args[0];
+    if (option == "--version")
+      return printToStandardOutput(std::string("orbitalis ") + ORBITALIS_VERSION + "\n");
+    if (option == "--window") return launchWindowProgram();
+    if (option == "--help") return printToStandardOutput(HELP);
+    constexpr std::string_view GRAPHICS_NAMED = "--graphics=";
+    if (option == "--graphics") return runWithStandardStreams(graphicsFor(std::nullopt));
+    if (option.starts_with(GRAPHICS_NAMED)) {
+      if (const auto asked = graphicsProtocolNamed(option.substr(GRAPHICS_NAMED.size())))
+        return runWithStandardStreams(graphicsFor(asked));
+      return usageError();
+    }
+  }
   OneShotFormat format = OneShotFormat::ReportSheets;
   std::vector<std::string_view> queries;
   bool optionsEnded = false;

@@ -10,7 +10,10 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev pkg-config)
-TEST_PACKAGES=(clang-format)
+# sixel2png decodes the sixels of the graphics tests; xterm as a VT340 with the 8x16 font
+# and kitty on Mesa's software GL, under Xvfb, with xdotool and ImageMagick's import, are
+# the real-terminal tests.
+TEST_PACKAGES=(clang-format libsixel-bin xvfb xterm xfonts-base kitty libgl1-mesa-dri xdotool imagemagick)
 BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf)
 
 stage_started=0

@@ -31,6 +31,16 @@ class BenchScreens {
   const Screen& prompt() const { return all_[2].screen; }
   const Screen& report() const { return all_[3].screen; }
 
+  // The program on `host` until its keys run out.
+  static void runToItsEnd(HeadlessHost& host) {
+    Console console(host, host);
+    LookupProgram program(console);
+    try {
+      program.runProgram();
+    } catch (const ProgramEnd&) {
+    }
+  }
+
   // The menu drawn from a blank screen, as the program draws it after every search.
   static Screen drawMenu() {
     HeadlessHost host;
@@ -45,12 +55,7 @@ class BenchScreens {
   static Screen presentedAfter(std::string_view keys, Moment moment) {
     HeadlessHost host;
     host.type(keys);
-    Console console(host, host);
-    LookupProgram program(console);
-    try {
-      program.runProgram();
-    } catch (const ProgramEnd&) {
-    }
+    runToItsEnd(host);
     return host.lastFrame(moment);
   }
 

@@ -7,6 +7,7 @@
 // 2003-2007 Jonas Frantz, 2014-2018 Alexey Loginov"), checked against Debian's bodr package
 // (Expat; "Copyright: 2006-2010 The Blue Obelisk Project"), with other standard tables where
 // those lack a value. Four code page 437 characters 196 stand where the catalogue has none.
+// doc/data.md says where each value comes from and why each judgement call was made.
 #include "catalogue/element_records.h"
 
 // The unknown-value marker inside a record line; kept a literal of its own so that no hex

@@ -1,4 +1,4 @@
-// The lookup program: start, main menu, the three searches, the report sheet and quitting.
+// The lookup program: start, main menu, the searches it offers, the report sheet and quitting.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/element_records.h"
 #include "console/console.h"
+#include "lookup/search.h"
 
 // The program's own state, owned here and nowhere else: the catalogue, the index the last
 // search found and the search text.
@@ -25,9 +26,9 @@ class LookupProgram {
   void waitAnyKey();
   [[noreturn]] void quitProgram();
 
-  void searchByName();
-  void searchBySymbol();
-  void searchByNumber();
+  // One search: the prompt on the menu screen, then the report sheet of the element the
+  // typed line finds by the rule, or the not-found screen.
+  void search(std::string_view prompt, SearchRule rule);
   void showReport();
   void showNotFound();
 
@@ -39,20 +40,11 @@ class LookupProgram {
     foundIndex_ = number;
     showReport();
   }
-
-  int foundIndex() const { return foundIndex_; }
-  const std::string& searchText() const { return searchText_; }
   const ElementCatalogue& catalogue() const { return catalogue_; }
 
  private:
-  // One search: prompt at row 23 column 17, optional folding, a scan of all 103 slots.
-  void search(std::string_view prompt, const ElementCatalogue::Column& column, bool folded);
-
   Console& console_;
   ElementCatalogue catalogue_;
   int foundIndex_ = 0;
   std::string searchText_;
 };
-
-// Capital letters A to Z become small letters; every other character stays.
-std::string foldInput(std::string_view text);

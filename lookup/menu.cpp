@@ -4,6 +4,7 @@
 #include "catalogue/load_catalogue.h"
 #include "lookup/drawing.h"
 #include "lookup/lookup.h"
+#include "lookup/menu_items.h"
 
 namespace {
 
@@ -17,31 +18,16 @@ constexpr std::array<PixelLine, 6> MENU_LINES = {{
     {100, 125, 500, 125},
 }};
 
-struct MenuText {
-  int row, column;
-  std::string_view text;
-};
-constexpr std::array<MenuText, 5> MENU_TEXTS = {{
-    {2, 17, "     * * * * * * ORBITALIS * * * * * * v 1.01"},
-    {6, 17, "1) Search by Element (N)ame"},
-    {8, 17, "2) Search by Element (S)ymbol"},
-    {10, 17, "3) Search by (A)tomic Number"},
-    {15, 20, "(Q)uit to DOS"},
-}};
+constexpr PlacedText MENU_TITLE = {2, 17, "     * * * * * * ORBITALIS * * * * * * v 1.01"};
 
-// The menu letters and what each starts; every other key text is ignored.
-struct MenuKey {
-  char key;
-  void (LookupProgram::*action)();
-};
-constexpr std::array<MenuKey, 6> MENU_KEYS = {{
-    {'N', &LookupProgram::searchByName},
-    {'n', &LookupProgram::searchByName},
-    {'S', &LookupProgram::searchBySymbol},
-    {'s', &LookupProgram::searchBySymbol},
-    {'A', &LookupProgram::searchByNumber},
-    {'a', &LookupProgram::searchByNumber},
-}};
+// The item one of whose letters the key text is, if any: two-byte key texts and every other
+// character choose nothing.
+const MenuItem* itemChosenBy(std::string_view key) {
+  for (const MenuItem& item : MENU_ITEMS)
+    for (const char& letter : item.letters)
+      if (textEquals(key, std::string_view(&letter, 1))) return &item;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -56,26 +42,15 @@ void LookupProgram::drawMenu() {
   console_.clearScreen();
   foundIndex_ = 0;
   drawLines(console_, MENU_LINES);
-  for (const auto& t : MENU_TEXTS) {
-    console_.moveCursor(t.row, t.column);
-    console_.writeLine(t.text);
-  }
+  writePlaced(console_, MENU_TITLE);
+  for (const MenuItem& item : MENU_ITEMS) writePlaced(console_, {item.row, item.column, item.label});
 }
 
 // The only loop of the program: a search comes back here after its result screen has
 // waited for a key and redrawn the menu, so the call depth never grows.
 void LookupProgram::menuLoop() {
-  for (;;) {
-    const std::string key = console_.pollKey();
-    if (key.empty()) continue;
-    if (textEquals(key, "Q") || textEquals(key, "q")) quitProgram();
-    for (const auto& entry : MENU_KEYS) {
-      if (textEquals(key, std::string_view(&entry.key, 1))) {
-        (this->*entry.action)();
-        break;
-      }
-    }
-  }
+  for (;;)
+    if (const MenuItem* item = itemChosenBy(console_.pollKey())) item->choose(*this, *item);
 }
 
 void LookupProgram::waitAnyKey() {

@@ -10,6 +10,7 @@
 #include "console/cp437.h"
 #include "console/screen_text.h"
 #include "lookup/lookup.h"
+#include "lookup/menu_items.h"
 
 namespace {
 
@@ -64,22 +65,12 @@ bool digitsOnly(std::string_view query) {
   return true;
 }
 
-// The atomic number of the element whose text in `column` equals the compared text, 0 for
-// none; later slots win, as in the searches.
-int foundIn(const ElementCatalogue::Column& column, std::string_view compared) {
-  int found = 0;
-  for (int i = 1; i <= static_cast<int>(ELEMENT_COUNT); ++i)
-    if (textEquals(column[i], compared)) found = i;
-  return found;
-}
-
-// Digits only: the number search, which does not fold. Otherwise the symbol search, then the
-// name search, both folded.
+// Digits only: the number search. Otherwise the symbol search, then the name search.
 int elementOf(const ElementCatalogue& catalogue, std::string_view query) {
-  if (digitsOnly(query)) return foundIn(catalogue.number, query);
-  const std::string folded = foldInput(query);
-  if (const int bySymbol = foundIn(catalogue.symbol, folded)) return bySymbol;
-  return foundIn(catalogue.name, folded);
+  if (digitsOnly(query)) return findElement(catalogue, searchRuleFor(&ElementCatalogue::number), query);
+  if (const int bySymbol = findElement(catalogue, searchRuleFor(&ElementCatalogue::symbol), query))
+    return bySymbol;
+  return findElement(catalogue, searchRuleFor(&ElementCatalogue::name), query);
 }
 
 // The rows down to the last one with anything on it, each ended by a line end.

@@ -1,5 +1,6 @@
 // The report sheet of the element at foundIndex.
 #include <array>
+#include <span>
 
 #include "lookup/drawing.h"
 #include "lookup/lookup.h"
@@ -13,6 +14,52 @@ constexpr std::array<PixelLine, 4> CELL_FRAME = {{
     {360, 70, 280, 70},
     {280, 70, 280, 20},
 }};
+
+// The value as stored.
+std::string asStored(const std::string& value) { return value; }
+
+// The symbol as the cell shows it: its first letter's code lowered by 32 (a capital),
+// then the second letter, if any, unchanged.
+std::string capitalised(const std::string& symbol) {
+  std::string shown(1, static_cast<char>(symbol[0] - 32));
+  if (symbol.size() != 1) shown += symbol[1];
+  return shown;
+}
+
+// The column at which a value of a given length starts, to centre it in the cell.
+struct Placement {
+  std::size_t length;
+  int column;
+};
+
+// The values in and above the cell, in drawing order. Each starts at the column of the
+// first placement whose length is the length of the value as shown, else at `otherwise`.
+struct CellValue {
+  int row;
+  ElementCatalogue::Column ElementCatalogue::*value;
+  std::string (*shown)(const std::string& stored);
+  std::span<const Placement> placements;
+  int otherwise;
+};
+// clang-format off
+constexpr std::array<Placement, 1> NUMBER_PLACEMENTS = {{{1, 41}}};
+constexpr std::array<Placement, 1> SYMBOL_PLACEMENTS = {{{1, 41}}};
+constexpr std::array<Placement, 4> MASS_PLACEMENTS = {{{6, 38}, {7, 38}, {5, 39}, {3, 40}}};
+constexpr std::array<Placement, 2> GROUP_PLACEMENTS = {{{5, 39}, {4, 39}}};
+
+constexpr std::array<CellValue, 4> CELL_VALUES = {{
+    {4, &ElementCatalogue::number, &asStored,    NUMBER_PLACEMENTS, 40},
+    {6, &ElementCatalogue::symbol, &capitalised, SYMBOL_PLACEMENTS, 40},
+    {8, &ElementCatalogue::mass,   &asStored,    MASS_PLACEMENTS,   37},
+    {2, &ElementCatalogue::group,  &asStored,    GROUP_PLACEMENTS,  40},
+}};
+// clang-format on
+
+int columnFor(const CellValue& cell, std::size_t length) {
+  for (const auto& p : cell.placements)
+    if (p.length == length) return p.column;
+  return cell.otherwise;
+}
 
 // The labelled lines in drawing order (not screen order: heat of fusion comes after the
 // boiling point although it stands on row 11).
@@ -33,62 +80,32 @@ constexpr std::array<LabelledLine, 8> LABELLED_LINES = {{
     {17, 7, "Major Oxidation States: ", &ElementCatalogue::oxidationStates, ""},
     {19, 7, "Electron Configuration: ", &ElementCatalogue::configuration, ""},
 }};
-
-// The column inside the cell for a value of each length; the first length that matches wins.
-struct Placement {
-  std::size_t length;
-  int column;
-};
-constexpr std::array<Placement, 4> MASS_COLUMNS = {{{6, 38}, {7, 38}, {5, 39}, {3, 40}}};
 // clang-format on
-constexpr int MASS_COLUMN_OTHERWISE = 37;
 
-int massColumn(std::size_t length) {
-  for (const auto& p : MASS_COLUMNS)
-    if (p.length == length) return p.column;
-  return MASS_COLUMN_OTHERWISE;
-}
-
-// The symbol as the cell shows it: its first letter's code lowered by 32 (a capital),
-// then the second letter, if any, unchanged.
-std::string displaySymbolOf(const std::string& symbol) {
-  std::string shown(1, static_cast<char>(symbol[0] - 32));
-  if (symbol.size() != 1) shown += symbol[1];
-  return shown;
-}
+constexpr std::string_view TITLE_END = "'s report sheet...";
+constexpr PlacedText PRESS_ANY_KEY = {23, 33, "Press any key..."};
 
 }  // namespace
 
+// The title starts where clearing the screen leaves the cursor, at row 1, column 1.
 void LookupProgram::showReport() {
   const int i = foundIndex_;
-  const ElementCatalogue& c = catalogue_;
   console_.clearScreen();
-  const std::string displaySymbol = displaySymbolOf(c.symbol[i]);
-  console_.writeText(c.name[i]);
-  console_.writeLine("'s report sheet...");
+  console_.writeText(catalogue_.name[i]);
+  console_.writeLine(TITLE_END);
   drawLines(console_, CELL_FRAME);
-
-  console_.moveCursor(4, c.number[i].size() == 1 ? 41 : 40);
-  console_.writeLine(c.number[i]);
-  console_.moveCursor(6, displaySymbol.size() == 1 ? 41 : 40);
-  console_.writeLine(displaySymbol);
-  console_.moveCursor(8, massColumn(c.mass[i].size()));
-  console_.writeLine(c.mass[i]);
-  const std::size_t groupLength = c.group[i].size();
-  console_.moveCursor(2, groupLength == 5 || groupLength == 4 ? 39 : 40);
-  console_.writeLine(c.group[i]);
-
+  for (const auto& cell : CELL_VALUES) {
+    const std::string shown = cell.shown((catalogue_.*cell.value)[i]);
+    console_.moveCursor(cell.row, columnFor(cell, shown.size()));
+    console_.writeLine(shown);
+  }
+  // Writing an empty text moves nothing, so an empty unit still ends the line at the value.
   for (const auto& line : LABELLED_LINES) {
     console_.moveCursor(line.row, line.column);
     console_.writeText(line.label);
-    if (line.unit.empty()) {
-      console_.writeLine((c.*line.value)[i]);
-    } else {
-      console_.writeText((c.*line.value)[i]);
-      console_.writeLine(line.unit);
-    }
+    console_.writeText((catalogue_.*line.value)[i]);
+    console_.writeLine(line.unit);
   }
-  console_.moveCursor(23, 33);
-  console_.writeLine("Press any key...");
+  writePlaced(console_, PRESS_ANY_KEY);
   waitAnyKey();
 }

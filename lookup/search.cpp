@@ -1,4 +1,10 @@
-// The three searches and the not-found screen.
+// The comparison of the searches, one search on the menu screen, and the not-found screen.
+#include "lookup/search.h"
+
+#include <array>
+
+#include "catalogue/element_records.h"
+#include "lookup/drawing.h"
 #include "lookup/lookup.h"
 
 std::string foldInput(std::string_view text) {
@@ -8,18 +14,38 @@ std::string foldInput(std::string_view text) {
   return folded;
 }
 
-void LookupProgram::searchByName() { search("What is the name of the element", catalogue_.name, true); }
-void LookupProgram::searchBySymbol() { search("What is the element symbol", catalogue_.symbol, true); }
-void LookupProgram::searchByNumber() { search("What is the atomic number", catalogue_.number, false); }
+std::string comparedText(SearchRule rule, std::string_view typed) {
+  return rule.folding == Folding::SmallLetters ? foldInput(typed) : std::string(typed);
+}
 
-// Every slot from 1 to 103 is compared, a later match replacing an earlier one; the
-// column's values are distinct, so at most one matches.
-void LookupProgram::search(std::string_view prompt, const ElementCatalogue::Column& column, bool folded) {
-  console_.moveCursor(23, 17);
-  searchText_ = console_.inputLine(prompt);
-  if (folded) searchText_ = foldInput(searchText_);
+int findElement(const ElementCatalogue& catalogue, SearchRule rule, std::string_view typed) {
+  const std::string text = comparedText(rule, typed);
+  const ElementCatalogue::Column& column = catalogue.*rule.column;
+  int found = 0;
   for (int i = 1; i <= static_cast<int>(ELEMENT_COUNT); ++i)
-    if (textEquals(column[i], searchText_)) foundIndex_ = i;
+    if (textEquals(column[i], text)) found = i;
+  return found;
+}
+
+namespace {
+
+// Every search asks on the menu screen below the frame.
+constexpr int PROMPT_ROW = 23, PROMPT_COLUMN = 17;
+
+constexpr std::array<PlacedText, 2> NOT_FOUND_TEXTS = {{
+    {11, 31, "Element was not found!"},
+    {23, 34, "Press any key..."},
+}};
+
+}  // namespace
+
+// The prompt stands on the menu screen, which is not cleared; the menu was just drawn, so
+// foundIndex is 0 on entry and stays 0 when nothing matches.
+void LookupProgram::search(std::string_view prompt, SearchRule rule) {
+  console_.moveCursor(PROMPT_ROW, PROMPT_COLUMN);
+  const std::string typed = console_.inputLine(prompt);
+  searchText_ = comparedText(rule, typed);
+  foundIndex_ = findElement(catalogue_, rule, typed);
   if (foundIndex_ != 0)
     showReport();
   else
@@ -28,9 +54,6 @@ void LookupProgram::search(std::string_view prompt, const ElementCatalogue::Colu
 
 void LookupProgram::showNotFound() {
   console_.clearScreen();
-  console_.moveCursor(11, 31);
-  console_.writeLine("Element was not found!");
-  console_.moveCursor(23, 34);
-  console_.writeLine("Press any key...");
+  writeTexts(console_, NOT_FOUND_TEXTS);
   waitAnyKey();
 }

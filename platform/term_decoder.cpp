@@ -1,4 +1,5 @@
-// The decoding machine: where a sequence ends, UTF-8, the lone Esc and the held bytes.
+// The decoding machine: where a sequence ends, UTF-8, the lone Esc, the held bytes and the
+// swallowed sequences.
 #include "platform/term_decoder.h"
 
 #include <algorithm>
@@ -7,13 +8,24 @@
 
 namespace {
 
-constexpr std::uint8_t ESC = 0x1b;
+constexpr std::uint8_t ESC = 0x1b, BEL = 0x07;
 constexpr Keystroke ESC_KEY = Keystroke::character(ESC);
+
+// After Esc: [ starts a control sequence (CSI), O a single shift (SS3) such as F1's.
+bool isSequenceIntroducer(std::uint8_t b) { return b == '[' || b == 'O'; }
+// After Esc: ] starts an operating system command (OSC), P a device control string (DCS),
+// _ an application program command (APC), ^ a privacy message (PM) and X a start of
+// string (SOS); each runs to BEL or Esc \. Their 8-bit forms (0x9D, 0x90, ...) and the
+// 8-bit terminator 0x9C are not read: the input is UTF-8, where those bytes are parts of
+// characters.
+bool isStringIntroducer(std::uint8_t b) { return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X'; }
 
 bool isFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7e; }
 bool isParameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3f; }
 bool isIntermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2f; }
-bool isDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+bool onlyDigits(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::uint8_t byteAt(std::string_view bytes, std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); }
 
@@ -24,30 +36,6 @@ struct Extent {
   std::size_t length = 0;
   char32_t character = 0;  // for UTF-8
 };
-
-// Where a sequence that starts with Esc [ or Esc O ends, by the structure every terminal
-// shares (parameters, intermediates, one final byte), so that sequences no table knows
-// are still swallowed whole. Two quirks: the Linux console's function keys carry a second
-// '[' and then one letter; rxvt ends its shifted keys with '$' right after the number.
-Extent sequenceExtent(std::string_view bytes) {
-  const std::size_t size = bytes.size();
-  std::size_t i = 2;
-  if (bytes[1] == '[' && i < size && bytes[i] == '[') {
-    ++i;
-    if (i == size) return {Extent::Kind::Incomplete};
-    return isFinal(byteAt(bytes, i)) ? Extent{Extent::Kind::Complete, i + 1}
-                                     : Extent{Extent::Kind::Broken, i};
-  }
-  while (i < size && isParameter(byteAt(bytes, i))) ++i;
-  if (bytes[1] == '[') {
-    while (i < size && isIntermediate(byteAt(bytes, i))) {
-      if (bytes[i] == '$' && i > 2 && isDigit(byteAt(bytes, i - 1))) return {Extent::Kind::Complete, i + 1};
-      ++i;
-    }
-  }
-  if (i == size) return {Extent::Kind::Incomplete};
-  return isFinal(byteAt(bytes, i)) ? Extent{Extent::Kind::Complete, i + 1} : Extent{Extent::Kind::Broken, i};
-}
 
 // One UTF-8 character at `start`. Overlong forms, surrogates and stray continuation bytes
 // are broken: the bytes before the first one that cannot belong are dropped.
@@ -75,6 +63,47 @@ Extent utf8Extent(std::string_view bytes, std::size_t start) {
   return {Extent::Kind::Complete, found->length, c};
 }
 
+// An old-style mouse report, Esc [ M and three values (button, column, row), each 32 plus
+// the number: one byte, or one UTF-8 character where the terminal encodes them so.
+Extent mouseReportExtent(std::string_view bytes) {
+  constexpr std::size_t VALUES = 3;
+  std::size_t i = 3;
+  for (std::size_t value = 0; value < VALUES; ++value) {
+    if (i == bytes.size()) return {Extent::Kind::Incomplete};
+    const Extent character = utf8Extent(bytes, i);
+    if (character.kind == Extent::Kind::Incomplete) return {Extent::Kind::Incomplete};
+    i += character.kind == Extent::Kind::Complete ? character.length : 1;
+  }
+  return {Extent::Kind::Complete, i};
+}
+
+// Where a sequence that starts with Esc [ or Esc O ends, by the structure every terminal
+// shares (parameters, intermediates, one final byte), so that sequences no table knows
+// are still swallowed whole. Three quirks: the Linux console's function keys carry a
+// second '[' and then one letter; rxvt ends its shifted keys with '$' right after a
+// number alone; an old-style mouse report carries three bytes after its final M.
+Extent sequenceExtent(std::string_view bytes) {
+  const std::size_t size = bytes.size();
+  std::size_t i = 2;
+  if (bytes[1] == '[' && i < size && bytes[i] == 'M') return mouseReportExtent(bytes);
+  if (bytes[1] == '[' && i < size && bytes[i] == '[') {
+    ++i;
+    if (i == size) return {Extent::Kind::Incomplete};
+    return isFinal(byteAt(bytes, i)) ? Extent{Extent::Kind::Complete, i + 1}
+                                     : Extent{Extent::Kind::Broken, i};
+  }
+  while (i < size && isParameter(byteAt(bytes, i))) ++i;
+  if (bytes[1] == '[') {
+    while (i < size && isIntermediate(byteAt(bytes, i))) {
+      if (bytes[i] == '$' && i > 2 && onlyDigits(bytes.substr(2, i - 2)))
+        return {Extent::Kind::Complete, i + 1};
+      ++i;
+    }
+  }
+  if (i == size) return {Extent::Kind::Incomplete};
+  return isFinal(byteAt(bytes, i)) ? Extent{Extent::Kind::Complete, i + 1} : Extent{Extent::Kind::Broken, i};
+}
+
 // A typed character becomes its code-page-437 code. Characters the code page lacks are
 // dropped, and so are its pictures of control codes (a typed ♥ must not be Ctrl-C).
 std::optional<Keystroke> typedCharacter(char32_t c) {
@@ -91,11 +120,14 @@ void TermDecoder::feed(std::uint8_t byte) {
   resolve();
 }
 
+// The quiet also ends a sequence being swallowed: a terminal sends its sequences at once,
+// so a string left open (or Alt-] with a key typed at once after it) gives up the keyboard.
 void TermDecoder::elapsed(int ms) {
-  if (held_.empty()) return;
+  if (held_.empty() && swallow_ == Swallow::None) return;
   quietMs_ += std::max(ms, 0);
   if (quietMs_ < ESC_TIMEOUT_MS) return;
   quietMs_ = 0;
+  swallow_ = Swallow::None;
   resolveByTimeout();
 }
 
@@ -107,13 +139,14 @@ std::optional<Keystroke> TermDecoder::next() {
 }
 
 int TermDecoder::msUntilTimeout() const {
-  if (held_.empty()) return -1;
+  if (held_.empty() && swallow_ == Swallow::None) return -1;
   return std::max(ESC_TIMEOUT_MS - quietMs_, 0);
 }
 
 void TermDecoder::clear() {
   held_.clear();
   keys_.clear();
+  swallow_ = Swallow::None;
   quietMs_ = 0;
 }
 
@@ -123,10 +156,15 @@ void TermDecoder::emit(std::optional<Keystroke> key) {
 }
 
 // Every unit is decided as soon as its bytes allow; only an unfinished one stays held,
-// and it is always at the front.
+// and it is always at the front. While a sequence is swallowed, each byte is dropped as
+// it comes, so nothing is held.
 void TermDecoder::resolve() {
   while (!held_.empty()) {
     const std::uint8_t first = byteAt(held_, 0);
+    if (swallow_ != Swallow::None) {
+      if (swallowed(first)) held_.erase(0, 1);
+      continue;  // the swallow has ended, and the byte (perhaps with an Esc) is decoded anew
+    }
     Progress progress = Progress::Go;
     if (first == ESC) {
       progress = resolveEscape();
@@ -136,52 +174,52 @@ void TermDecoder::resolve() {
       emit(first < 32 || first == 127 ? controlKeystroke(first) : Keystroke::character(first));
       held_.erase(0, 1);
     }
-    if (progress == Progress::Wait) {
-      if (held_.size() > LONGEST_SEQUENCE) held_.clear();
-      return;
-    }
+    if (progress == Progress::Wait) return;
   }
 }
 
-// Esc starts a sequence, Alt with the next key, or stands alone. Esc Esc is Alt with a
-// sequence when one follows (rxvt's Alt-arrows); otherwise the first Esc is a lone Esc, so
-// Esc pressed twice quickly is Esc twice.
+// True when the byte belongs to the sequence being swallowed. The tail of a control
+// sequence runs to its final byte; any other byte ends it and is decoded, as in a
+// broken sequence. A string runs to BEL or Esc \; Esc and another byte end it too, and
+// that Esc then starts what follows (Esc Esc keeps only the second).
+bool TermDecoder::swallowed(std::uint8_t byte) {
+  switch (swallow_) {
+    case Swallow::None:
+      return false;
+    case Swallow::ControlSequence:
+      if (isParameter(byte) || isIntermediate(byte)) return true;
+      swallow_ = Swallow::None;
+      return isFinal(byte);
+    case Swallow::String:
+      if (byte == BEL) swallow_ = Swallow::None;
+      if (byte == ESC) swallow_ = Swallow::StringEsc;
+      return true;
+    case Swallow::StringEsc:
+      if (byte == ESC) return true;
+      swallow_ = Swallow::None;
+      if (byte == '\\') return true;
+      held_.insert(0, 1, static_cast<char>(ESC));
+      return false;
+  }
+  return false;
+}
+
+// Esc starts a sequence, a string, Alt with the next key, or stands alone. Esc Esc is Alt
+// with a sequence when one follows (rxvt's Alt-arrows); otherwise the first Esc is a lone
+// Esc, so Esc pressed twice quickly is Esc twice.
 TermDecoder::Progress TermDecoder::resolveEscape() {
   if (held_.size() == 1) return Progress::Wait;
   const std::uint8_t second = byteAt(held_, 1);
-  if (second == '[' || second == 'O') {
-    const Extent extent = sequenceExtent(held_);
-    switch (extent.kind) {
-      case Extent::Kind::Incomplete:
-        return Progress::Wait;
-      case Extent::Kind::Complete:
-        if (const auto press = findSequence(std::string_view(held_).substr(0, extent.length)))
-          emit(pcKeystroke(*press));
-        break;
-      case Extent::Kind::Broken:
-        // Esc [ or Esc O and then a byte no sequence has: Alt with [ or O, then that byte.
-        if (extent.length == 2) emit(altKeystroke(second));
-        break;
-    }
-    held_.erase(0, extent.length);
+  if (isSequenceIntroducer(second)) return resolveSequence(0);
+  if (isStringIntroducer(second)) {
+    if (held_.size() == 2) return Progress::Wait;  // Alt with the introducer, if quiet follows
+    swallow_ = Swallow::String;
+    held_.erase(0, 2);
     return Progress::Go;
   }
   if (second == ESC) {
     if (held_.size() == 2) return Progress::Wait;
-    const std::uint8_t third = byteAt(held_, 2);
-    if (third == '[' || third == 'O') {
-      const std::string_view rest = std::string_view(held_).substr(1);
-      const Extent extent = sequenceExtent(rest);
-      if (extent.kind == Extent::Kind::Incomplete) return Progress::Wait;
-      if (extent.kind == Extent::Kind::Complete) {
-        if (auto press = findSequence(rest.substr(0, extent.length))) {
-          press->modifiers |= TermModifier::Alt;
-          emit(pcKeystroke(*press));
-        }
-        held_.erase(0, 1 + extent.length);
-        return Progress::Go;
-      }
-    }
+    if (isSequenceIntroducer(byteAt(held_, 2))) return resolveSequence(1);
     emit(ESC_KEY);
     held_.erase(0, 1);
     return Progress::Go;
@@ -198,6 +236,34 @@ TermDecoder::Progress TermDecoder::resolveEscape() {
   return Progress::Go;
 }
 
+// The control sequence whose Esc is at `escAt` (0, or 1 after rxvt's Alt Esc): its key,
+// nothing for one no table knows, or Alt with [ or O when the next byte breaks it. One
+// that outgrows LONGEST_SEQUENCE is no key and is swallowed to its end without being kept.
+TermDecoder::Progress TermDecoder::resolveSequence(std::size_t escAt) {
+  const std::string_view sequence = std::string_view(held_).substr(escAt);
+  const Extent extent = sequenceExtent(sequence);
+  switch (extent.kind) {
+    case Extent::Kind::Incomplete:
+      if (sequence.size() <= LONGEST_SEQUENCE) return Progress::Wait;
+      swallow_ = Swallow::ControlSequence;
+      held_.clear();  // every held byte belongs to the sequence
+      return Progress::Go;
+    case Extent::Kind::Complete:
+      if (auto press = findSequence(sequence.substr(0, extent.length))) {
+        if (escAt == 1) press->modifiers |= PcModifier::Alt;
+        emit(pcKeystroke(press->key, press->modifiers));
+      }
+      break;
+    case Extent::Kind::Broken:
+      // Esc [ or Esc O and then a byte no sequence has: Alt with [ or O, then that byte.
+      if (escAt == 1) emit(ESC_KEY);
+      if (extent.length == 2) emit(altKeystroke(byteAt(sequence, 1)));
+      break;
+  }
+  held_.erase(0, escAt + extent.length);
+  return Progress::Go;
+}
+
 // A typed character beyond ASCII: its code-page-437 code once all its bytes are here.
 TermDecoder::Progress TermDecoder::resolveUtf8() {
   const Extent extent = utf8Extent(held_, 0);
@@ -207,8 +273,9 @@ TermDecoder::Progress TermDecoder::resolveUtf8() {
   return Progress::Go;
 }
 
-// After the quiet: Esc alone is Esc; Esc [ or Esc O alone is Alt with [ or O (the key the
-// user pressed); anything longer that is still unfinished is dropped.
+// After the quiet: Esc alone is Esc; Esc and one byte ([, O or a string's introducer) is
+// Alt with that key, the key the user pressed; anything longer that is still unfinished
+// is dropped.
 void TermDecoder::resolveByTimeout() {
   while (!held_.empty()) {
     if (byteAt(held_, 0) != ESC) {

@@ -9,6 +9,11 @@
 // - Modifier bit 8 is Meta in xterm and Super in kitty; it is read as Alt.
 // - Alt-[ and Alt-O send Esc [ and Esc O, the starts of sequences: they are only told apart
 //   by the quiet after them, so Alt-O followed at once by A is Up.
+// - Alt-], Alt-_, Alt-^, Alt-Shift-P and Alt-Shift-X send Esc ], Esc _, Esc ^, Esc P and
+//   Esc X, the starts of the string sequences (OSC, APC, PM, DCS, SOS) that terminals
+//   send as replies: they too are Alt keys only when quiet follows, and a key pressed at
+//   once after them is taken as the start of a string and swallowed with it. Alt-P and
+//   Alt-X with lowercase letters (Esc p, Esc x) are unaffected.
 // - 8 and 127 are both Backspace (Ctrl-Backspace in kitty and xterm sends 8, Ctrl-H too).
 // Keys no terminal can send: Ctrl-Break (Ctrl-C, the character 3, is the break of the
 // edited line) and Ctrl-PrtSc; Ctrl-Tab and Ctrl-Enter send the same bytes as Tab and Enter
@@ -19,8 +24,8 @@
 
 namespace {
 
-using K = TermKey;
-namespace M = TermModifier;
+using K = PcKey;
+using M = PcModifier;
 
 struct TermSequence {
   std::string_view bytes;
@@ -67,9 +72,18 @@ constexpr TermSequence SEQUENCES[] = {
 // rxvt marks the modifiers of CSI n ~ keys by replacing the ~.
 struct SuffixModifiers {
   char suffix;
-  std::uint8_t modifiers;
+  PcModifiers modifiers;
 };
 constexpr SuffixModifiers RXVT_SUFFIXES[] = {{'$', M::Shift}, {'^', M::Ctrl}, {'@', M::Ctrl | M::Shift}};
+
+// xterm's modifier parameter is 1 plus the sum of these bits. Bit 8 is Meta in xterm and
+// Super in kitty; the PC has neither and reads it as Alt. Other bits (kitty's lock keys
+// and the like) are ignored.
+struct ModifierBit {
+  int bit;
+  PcModifier modifier;
+};
+constexpr ModifierBit XTERM_MODIFIER_BITS[] = {{1, M::Shift}, {2, M::Alt}, {4, M::Ctrl}, {8, M::Alt}};
 // clang-format on
 
 // A sequence exactly as one of the tables lists it.
@@ -79,9 +93,8 @@ std::optional<TermKeyPress> exactSequence(std::string_view bytes) {
   return std::nullopt;
 }
 
-// xterm's modifier parameter: 1 plus Shift 1, Alt 2, Ctrl 4, Meta 8 (read as Alt); other
-// bits (kitty's lock keys and the like) are ignored.
-std::optional<std::uint8_t> xtermModifiers(std::string_view parameter) {
+// xterm's modifier parameter, a number of at most three digits, read by its bits.
+std::optional<PcModifiers> xtermModifiers(std::string_view parameter) {
   if (parameter.empty() || parameter.size() > 3) return std::nullopt;
   int value = 0;
   for (char c : parameter) {
@@ -90,8 +103,9 @@ std::optional<std::uint8_t> xtermModifiers(std::string_view parameter) {
   }
   if (value < 1) return std::nullopt;
   const int bits = value - 1;
-  std::uint8_t modifiers = static_cast<std::uint8_t>(bits & (M::Shift | M::Alt | M::Ctrl));
-  if (bits & 8) modifiers |= M::Alt;
+  PcModifiers modifiers;
+  for (const auto& entry : XTERM_MODIFIER_BITS)
+    if (bits & entry.bit) modifiers |= entry.modifier;
   return modifiers;
 }
 
@@ -115,7 +129,7 @@ std::optional<TermKeyPress> modifierForm(std::string_view bytes) {
   const std::size_t separator = body.find(';');
   std::string canonical = std::string("\x1b") + introducer;
   std::string fallback;
-  std::optional<std::uint8_t> modifiers;
+  std::optional<PcModifiers> modifiers;
   if (introducer == '[' && separator != std::string_view::npos) {
     const std::string_view first = body.substr(0, separator);
     modifiers = xtermModifiers(body.substr(separator + 1));
@@ -143,48 +157,7 @@ std::optional<TermKeyPress> modifierForm(std::string_view bytes) {
   return press;
 }
 
-// PC scan codes that terminals can produce but the program never delivers.
-namespace PcScan {
-inline constexpr std::uint8_t AltHome = 151, AltUp = 152, AltPgUp = 153, AltLeft = 155, AltRight = 157,
-                              AltEnd = 159, AltDown = 160, AltPgDn = 161, AltIns = 162, AltDel = 163,
-                              CtrlIns = 146, CtrlDel = 147, CtrlCentre = 143, AltTab = 165;
-}
-
 constexpr Keystroke X(std::uint8_t scan) { return Keystroke::extended(scan); }
-
-// Each key as the PC keyboard reports it plain, with Shift, with Ctrl and with Alt.
-struct KeyCodes {
-  Keystroke plain, shift, ctrl, alt;
-};
-// clang-format off
-constexpr std::array<KeyCodes, 24> KEY_CODES = {{
-    {X(59), X(84), X(94), X(104)},   // F1
-    {X(60), X(85), X(95), X(105)},   // F2
-    {X(61), X(86), X(96), X(106)},   // F3
-    {X(62), X(87), X(97), X(107)},   // F4
-    {X(63), X(88), X(98), X(108)},   // F5
-    {X(64), X(89), X(99), X(109)},   // F6
-    {X(65), X(90), X(100), X(110)},  // F7
-    {X(66), X(91), X(101), X(111)},  // F8
-    {X(67), X(92), X(102), X(112)},  // F9
-    {X(68), X(93), X(103), X(113)},  // F10
-    {X(Scan::F11), X(Scan::ShiftF11), X(Scan::CtrlF11), X(Scan::AltF11)},
-    {X(Scan::F12), X(Scan::ShiftF12), X(Scan::CtrlF12), X(Scan::AltF12)},
-    // the cursor block: Shift leaves these keys as they are
-    {X(Scan::Home), X(Scan::Home), X(Scan::CtrlHome), X(PcScan::AltHome)},
-    {X(Scan::Up), X(Scan::Up), X(Scan::CtrlUp), X(PcScan::AltUp)},
-    {X(Scan::PgUp), X(Scan::PgUp), X(Scan::CtrlPgUp), X(PcScan::AltPgUp)},
-    {X(Scan::Left), X(Scan::Left), X(Scan::CtrlLeft), X(PcScan::AltLeft)},
-    {X(Scan::Centre), X(Scan::Centre), X(PcScan::CtrlCentre), X(Scan::Centre)},
-    {X(Scan::Right), X(Scan::Right), X(Scan::CtrlRight), X(PcScan::AltRight)},
-    {X(Scan::End), X(Scan::End), X(Scan::CtrlEnd), X(PcScan::AltEnd)},
-    {X(Scan::Down), X(Scan::Down), X(Scan::CtrlDown), X(PcScan::AltDown)},
-    {X(Scan::PgDn), X(Scan::PgDn), X(Scan::CtrlPgDn), X(PcScan::AltPgDn)},
-    {X(Scan::Ins), X(Scan::Ins), X(PcScan::CtrlIns), X(PcScan::AltIns)},
-    {X(Scan::Del), X(Scan::Del), X(PcScan::CtrlDel), X(PcScan::AltDel)},
-    {Keystroke::character('\t'), X(Scan::ShiftTab), X(Scan::CtrlTab), X(PcScan::AltTab)},
-}};
-// clang-format on
 
 // Control bytes that are not simply their own code.
 struct ByteKey {
@@ -198,19 +171,14 @@ constexpr ByteKey CONTROL_KEYS[] = {
 };
 // clang-format on
 
-// Alt with keys that are not letters, digits, minus or equals (US layout; under Alt the
-// PC keyboard ignores Shift, so Alt-! is Alt-1).
-// clang-format off
-constexpr ByteKey ALT_KEYS[] = {
-    {'\r', X(Scan::AltEnter)}, {8, X(Scan::AltBackspace)}, {127, X(Scan::AltBackspace)},
-    {'\t', X(PcScan::AltTab)}, {' ', Keystroke::character(' ')},
-    {'[', X(26)}, {'{', X(26)}, {']', X(27)}, {'}', X(27)}, {';', X(39)}, {':', X(39)},
-    {'\'', X(40)}, {'"', X(40)}, {'`', X(41)}, {'~', X(41)}, {'\\', X(43)}, {'|', X(43)},
-    {',', X(51)}, {'<', X(51)}, {'.', X(52)}, {'>', X(52)}, {'/', X(53)}, {'?', X(53)},
-    {'!', X(120)}, {'@', X(121)}, {'#', X(122)}, {'$', X(123)}, {'%', X(124)}, {'^', X(125)},
-    {'&', X(126)}, {'*', X(127)}, {'(', X(128)}, {')', X(129)}, {'_', X(130)}, {'+', X(131)},
+// The named keys that terminals send as a control byte, which Esc before makes Alt.
+struct ByteNamedKey {
+  std::uint8_t byte;
+  PcKey key;
 };
-// clang-format on
+constexpr ByteNamedKey ALT_NAMED_KEYS[] = {
+    {'\r', K::Enter}, {8, K::Backspace}, {127, K::Backspace}, {'\t', K::Tab}, {' ', K::Space},
+};
 
 }  // namespace
 
@@ -220,14 +188,6 @@ std::optional<TermKeyPress> findSequence(std::string_view bytes) {
   return modifierForm(bytes);
 }
 
-Keystroke pcKeystroke(TermKeyPress press) {
-  const KeyCodes& codes = KEY_CODES[static_cast<std::size_t>(press.key)];
-  if (press.modifiers & M::Alt) return codes.alt;
-  if (press.modifiers & M::Ctrl) return codes.ctrl;
-  if (press.modifiers & M::Shift) return codes.shift;
-  return codes.plain;
-}
-
 Keystroke controlKeystroke(std::uint8_t byte) {
   for (const auto& entry : CONTROL_KEYS)
     if (entry.byte == byte) return entry.key;
@@ -235,8 +195,9 @@ Keystroke controlKeystroke(std::uint8_t byte) {
 }
 
 std::optional<Keystroke> altKeystroke(std::uint8_t byte) {
-  if (auto scan = altScanCode(static_cast<char>(byte))) return X(*scan);
-  for (const auto& entry : ALT_KEYS)
-    if (entry.byte == byte) return entry.key;
+  // Terminals send the character the layout gives; the US layout's key carries it.
+  if (const TypewriterKey* key = typewriterKey(static_cast<char>(byte))) return altTypewriterKeystroke(*key);
+  for (const auto& entry : ALT_NAMED_KEYS)
+    if (entry.byte == byte) return pcKeystroke(entry.key, M::Alt);
   return std::nullopt;
 }

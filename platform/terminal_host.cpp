@@ -25,7 +25,7 @@ struct RestoreData {
   int terminalFd = -1;
   int pictureFd = -1;
   termios saved{};
-  std::array<char, 32> text{};
+  std::array<char, 64> text{};
   std::size_t textLength = 0;
   volatile std::sig_atomic_t active = 0;   // the terminal is in raw mode (and shows the picture)
   volatile std::sig_atomic_t wakeFd = -1;  // the self-pipe's writing end
@@ -113,8 +113,12 @@ TerminalHost::TerminalHost(const TerminalSetup& setup) : setup_(setup) {
   restoreData.terminalFd = setup_.rawFd;
   restoreData.pictureFd = setup_.pictureFd;
   ::tcgetattr(setup_.rawFd, &restoreData.saved);
-  restoreData.textLength = setup_.pictureFd >= 0 ? LEAVE_PICTURE.size() : 0;
-  LEAVE_PICTURE.copy(restoreData.text.data(), restoreData.textLength);
+  if (setup_.graphics && setup_.pictureFd >= 0) graphics_.emplace(*setup_.graphics);
+  // Kitty images outlive the alternate screen unless deleted; a sixel goes with the erase.
+  std::string leave(setup_.graphics == GraphicsProtocol::Kitty ? KITTY_DELETE_ALL : "");
+  leave += LEAVE_PICTURE;
+  restoreData.textLength = setup_.pictureFd >= 0 ? leave.size() : 0;
+  leave.copy(restoreData.text.data(), restoreData.textLength);
   restoreData.wakeFd = wakeWrite_;
   installSignals();
   enter();
@@ -130,6 +134,7 @@ TerminalHost::~TerminalHost() {
 // Handlers first, so that no moment exists with raw mode on and nobody to undo it. Crash
 // handlers run on a stack of their own, so that a stack overflow still restores.
 void TerminalHost::installSignals() {
+  static_assert(SIGNAL_COUNT == std::tuple_size_v<decltype(previousActions_)>, "one saved action per signal");
   signalStack_.resize(SIGNAL_STACK_BYTES);
   stack_t stack{};
   stack.ss_sp = signalStack_.data();
@@ -188,12 +193,26 @@ void TerminalHost::remeasure() {
   winsize size{};
   if (::ioctl(setup_.pictureFd, TIOCGWINSZ, &size) != 0) size = {};
   output_.resize(size.ws_row, size.ws_col);
+  if (graphics_) graphics_->resize({size.ws_row, size.ws_col, size.ws_xpixel, size.ws_ypixel});
+}
+
+std::string TerminalHost::pictureFrame(const Screen& screen) {
+  const bool images = graphics_ && graphics_->fits();
+  std::string bytes;
+  if (images != graphicsShown_) {
+    if (graphicsShown_) bytes = graphics_->erase();
+    output_.invalidate();
+    if (graphics_) graphics_->invalidate();
+    graphicsShown_ = images;
+  }
+  bytes += images ? graphics_->frame(screen) : output_.frame(screen);
+  return bytes;
 }
 
 // The last presented screen again, as far as the terminal needs it.
 void TerminalHost::redraw() {
   if (setup_.pictureFd < 0 || !shownAny_) return;
-  const std::string bytes = output_.frame(shownScreen_);
+  const std::string bytes = pictureFrame(shownScreen_);
   if (!bytes.empty()) writeAll(setup_.pictureFd, bytes);
 }
 
@@ -211,6 +230,7 @@ void TerminalHost::resume() {
   if (!restoreData.active) ::tcgetattr(setup_.rawFd, &restoreData.saved);
   enter();
   output_.invalidate();
+  if (graphics_) graphics_->invalidate();
   redraw();
 }
 
@@ -266,7 +286,7 @@ void TerminalHost::present(const Screen& screen, Moment) {
   if (shownAny_ && screen == shownScreen_) return;
   shownScreen_ = screen;
   shownAny_ = true;
-  const std::string bytes = output_.frame(screen);
+  const std::string bytes = pictureFrame(screen);
   if (!bytes.empty()) writeAll(setup_.pictureFd, bytes);
 }
 

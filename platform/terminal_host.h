@@ -7,11 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "console/host.h"
 #include "platform/redirected_bytes.h"
 #include "platform/term_decoder.h"
+#include "platform/term_graphics.h"
 #include "platform/term_output.h"
 
 // Which descriptors play which part (the rows of the host table).
@@ -20,6 +23,9 @@ struct TerminalSetup {
   bool decodeKeys = true;  // a terminal's sequences, or one byte = one keystroke
   int pictureFd = 1;       // the terminal that shows the picture; -1 when another presenter does
   int rawFd = 0;           // the terminal put into raw mode
+  // The raster as images in this protocol wherever the terminal's cell size lets it fit;
+  // none: always the text picture.
+  std::optional<GraphicsProtocol> graphics = std::nullopt;
 };
 
 class TerminalHost : public Presenter, public KeySource {
@@ -61,6 +67,9 @@ class TerminalHost : public Presenter, public KeySource {
   void resume();
   void remeasure();
   void redraw();
+  // The bytes of the next picture: images where they fit, else the text picture; a change
+  // from one to the other takes the images away first.
+  std::string pictureFrame(const Screen& screen);
   KeyRead nextDecoded(bool wait);
   // Reads what the terminal has into the decoder; false at its end.
   bool readTerminal();
@@ -69,6 +78,8 @@ class TerminalHost : public Presenter, public KeySource {
   TerminalSetup setup_;
   TermDecoder decoder_;
   TermOutput output_;
+  std::optional<GraphicsOutput> graphics_;
+  bool graphicsShown_ = false;  // the terminal shows images, not the text picture
   Screen shownScreen_;
   bool shownAny_ = false;
   bool ended_ = false;  // restore() was called

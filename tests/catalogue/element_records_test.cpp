@@ -1,6 +1,7 @@
 // The embedded element records against the rules of the element table: thirteen well-formed
 // fields per line, the forms and lengths of each column, the columns and rows given in full,
-// and the places of the unknown-value marker.
+// the places of the unknown-value marker, and the values chosen by judgement. Where each
+// value comes from, and why each judgement call was made, is doc/data.md.
 #include "catalogue/element_records.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -526,15 +528,24 @@ TEST(ElementRecords, ValuesAreInPlausibleOrderAcrossRows) {
   }
 }
 
+// One value as a record line must carry it.
+struct StoredValue {
+  std::size_t number;
+  Column column;
+  std::string_view text;
+};
+
+void expectStored(std::span<const StoredValue> values) {
+  for (const auto& v : values) {
+    EXPECT_EQ(records()[v.number][v.column], v.text) << COLUMN_NAMES[v.column] << " of line " << v.number;
+  }
+}
+
 // Values in the stored forms that the element table states, and the elements whose data is
 // most often looked at.
 TEST(ElementRecords, CarriesTheStatedForms) {
-  const struct {
-    std::size_t number;
-    Column column;
-    std::string_view text;
-    // clang-format off
-  } values[] = {
+  // clang-format off
+  const StoredValue values[] = {
       {2, Mass, "4.00260"},        {22, Mass, "47.90"},          {17, MeltingPoint, "-101.00"},
       {7, Density, "0.0012500"},   {98, Density, "14"},          {6, FusionHeat, "105"},
       {74, Symbol, "w"},           {92, Symbol, "u"},            {55, Name, "cesium"},
@@ -543,9 +554,30 @@ TEST(ElementRecords, CarriesTheStatedForms) {
       {74, MeltingPoint, "3407"},  {74, Density, "19.25"},
   };
   // clang-format on
-  for (const auto& v : values) {
-    EXPECT_EQ(records()[v.number][v.column], v.text) << COLUMN_NAMES[v.column] << " of line " << v.number;
-  }
+  expectStored(values);
+}
+
+// The values chosen where the references lack a value, disagree or are wrong, as
+// doc/data.md lists them (its "Judgement calls" and "Gas densities"): a change here is a
+// change of that page.
+TEST(ElementRecords, TheJudgementCallsOfTheDataPageStand) {
+  // clang-format off
+  const StoredValue values[] = {
+      {35, Radius, "114"},          {88, Radius, "215"},
+      {10, FusionHeat, "0.335"},    {36, FusionHeat, "1.64"},     {65, FusionHeat, "10.15"},
+      {66, FusionHeat, "11.06"},    {67, FusionHeat, "17.0"},     {68, FusionHeat, "19.90"},
+      {69, FusionHeat, "16.84"},    {71, FusionHeat, "22.0"},     {63, FusionHeat, "9.21"},
+      {18, FusionHeat, "1.18"},     {24, FusionHeat, "21.0"},     {84, FusionHeat, "10.0"},
+      {42, FusionHeat, "27.6"},     {74, FusionHeat, "35.4"},     {75, FusionHeat, "33.2"},
+      {57, MeltingPoint, "920"},    {94, MeltingPoint, "641"},    {98, MeltingPoint, "900"},
+      {83, BoilingPoint, "1564"},   {61, BoilingPoint, "3000"},   {57, BoilingPoint, "3457"},
+      {46, BoilingPoint, "3140"},   {78, Density, "21.45"},
+      {7, Density, "0.0012500"},    {8, Density, "0.001429"},     {9, Density, "0.001696"},
+      {10, Density, "0.0008999"},   {17, Density, "0.003214"},    {18, Density, "0.0017837"},
+      {36, Density, "0.003733"},    {54, Density, "0.005887"},
+  };
+  // clang-format on
+  expectStored(values);
 }
 
 }  // namespace

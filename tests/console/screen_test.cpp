@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/glyphs.h"
@@ -199,6 +200,50 @@ TEST(ScreenLines, PixelsOfHorizontalVerticalSlopingAndClippedLines) {
     EXPECT_EQ(setPixels(s.raster()), c.pixels);
     for (auto [x, y] : c.on) EXPECT_TRUE(s.raster().pixel(x, y)) << x << "," << y;
     EXPECT_EQ(s.cursor(), (Cursor{1, 1}));
+  }
+}
+
+// Sloping lines as small pictures: a pixel per step along the longer axis, the nearest one
+// across it, and a tie rounded away from the first point (so direction shows only in ties).
+TEST(ScreenLines, SlopingLinesStepAsPictured) {
+  struct PictureCase {
+    const char* name;
+    int x1, y1, x2, y2;
+    std::string picture;  // the region from (0, 0), one line per pixel row
+  };
+  // clang-format off
+  const PictureCase cases[] = {
+      {"x longer", 0, 0, 10, 4,
+       "##.........\n"
+       "..##.......\n"
+       "....###....\n"
+       ".......##..\n"
+       ".........##\n"},
+      {"y longer, leaning left", 3, 0, 0, 9,
+       "...#\n" "...#\n" "..#.\n" "..#.\n" "..#.\n" ".#..\n" ".#..\n" ".#..\n" "#...\n" "#...\n"},
+      {"x longer, ties away from the first point", 0, 0, 4, 2,
+       "#....\n"
+       ".##..\n"
+       "...##\n"},
+      {"the same line drawn back", 4, 2, 0, 0,
+       "##...\n"
+       "..##.\n"
+       "....#\n"},
+      {"y longer, ties away from the first point", 0, 0, 2, 4,
+       "#..\n" ".#.\n" ".#.\n" "..#\n" "..#\n"},
+      {"the same line drawn back", 2, 4, 0, 0,
+       "#..\n" "#..\n" ".#.\n" ".#.\n" "..#\n"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s = graphicsScreen();
+    ASSERT_TRUE(s.drawLine(c.x1, c.y1, c.x2, c.y2));
+    const int width = static_cast<int>(c.picture.find('\n'));
+    const int height = static_cast<int>(c.picture.size()) / (width + 1);
+    EXPECT_EQ(pixelPicture(s.raster(), 0, 0, width, height), c.picture);
+    EXPECT_EQ(setPixels(s.raster()), static_cast<int>(std::count(c.picture.begin(), c.picture.end(), '#')))
+        << "nothing outside the picture";
   }
 }
 

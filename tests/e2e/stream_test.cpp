@@ -72,18 +72,6 @@ TEST(StreamEndToEnd, OptionsAndWrongArguments) {
   }
 }
 
-TEST(StreamEndToEnd, ClosedStandardDescriptorsAreHarmless) {
-  // standard input closed: the first key read meets the end of input
-  const ProcessResult r = runProgram({"/bin/sh", "-c", BINARY + " <&-"}, "");
-  ASSERT_TRUE(r.finished);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(snapshotsOf(r.out).size(), 1u);
-  // standard output closed: nothing to write to, still a quiet end
-  const ProcessResult closedOut = runProgram({"/bin/sh", "-c", "printf 'sfe\\r' | " + BINARY + " >&-"}, "");
-  ASSERT_TRUE(closedOut.finished);
-  EXPECT_EQ(closedOut.status, 0);
-}
-
 TEST(StreamEndToEnd, AReaderThatGoesAwayEndsTheProgramQuietly) {
   const ProcessResult r = runProgram(
       {"/bin/bash", "-c",

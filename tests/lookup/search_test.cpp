@@ -1,6 +1,11 @@
 // Whole sessions of searches: found, folded, not found, blanks, Redo from start, many in a row.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/element_records.h"
+#include "lookup/menu_items.h"
 #include "support/session.h"
 
 namespace {
@@ -95,6 +100,86 @@ TEST(Search, ManySearchesInARowKeepTheMenuIdentical) {
   EXPECT_EQ(heliums, 66);
   EXPECT_EQ(missing, 67);
   EXPECT_EQ(menus, 201);
+}
+
+// The catalogue as loading fills it, without a console.
+std::unique_ptr<ElementCatalogue> filledCatalogue() {
+  auto catalogue = std::make_unique<ElementCatalogue>();
+  RecordReader reader(ELEMENT_RECORDS);
+  fillCatalogue(*catalogue, reader);
+  return catalogue;
+}
+
+constexpr SearchRule BY_NAME = searchRuleFor(&ElementCatalogue::name);
+constexpr SearchRule BY_SYMBOL = searchRuleFor(&ElementCatalogue::symbol);
+constexpr SearchRule BY_NUMBER = searchRuleFor(&ElementCatalogue::number);
+
+TEST(FindElement, ComparesAsTheMenuSearchesDo) {
+  const auto catalogue = filledCatalogue();
+  struct Case {
+    SearchRule rule;
+    const char* text;
+    int found;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {BY_NAME, "iron", 26}, {BY_NAME, "IRON", 26}, {BY_NAME, "Lawrencium", 103},
+      {BY_NAME, "aluminum", 13}, {BY_NAME, "aluminium", 0}, {BY_NAME, "fe", 0},
+      {BY_SYMBOL, "Fe", 26}, {BY_SYMBOL, "FE", 26}, {BY_SYMBOL, "h", 1}, {BY_SYMBOL, "W", 74},
+      {BY_SYMBOL, "iron", 0},
+      {BY_NUMBER, "26", 26}, {BY_NUMBER, "103", 103}, {BY_NUMBER, "08", 0}, {BY_NUMBER, "0", 0},
+      {BY_NUMBER, "104", 0}, {BY_NUMBER, "1.0", 0},
+      // nothing is trimmed here: dropping blanks is the line input's work
+      {BY_SYMBOL, " fe", 0}, {BY_NAME, "iron ", 0}, {BY_NAME, "", 0}, {BY_NUMBER, "", 0},
+  };
+  // clang-format on
+  for (const auto& c : cases) EXPECT_EQ(findElement(*catalogue, c.rule, c.text), c.found) << c.text;
+}
+
+TEST(FindElement, TheMenuSearchesFoldNamesAndSymbolsOnly) {
+  EXPECT_EQ(comparedText(BY_NAME, "HeLium"), "helium");
+  EXPECT_EQ(comparedText(BY_SYMBOL, "HE"), "he");
+  EXPECT_EQ(comparedText(BY_NUMBER, "2A"), "2A");
+}
+
+// Every element typed three ways into the running program, and some misses: each result
+// screen shows what findElement gives for the same text.
+TEST(FindElement, AgreesWithTheProgramForEveryElement) {
+  const auto catalogue = filledCatalogue();
+  struct Typed {
+    char letter;
+    SearchRule rule;
+    std::string text;
+  };
+  std::vector<Typed> typed;
+  for (int k = 1; k <= static_cast<int>(ELEMENT_COUNT); ++k) {
+    std::string upper = catalogue->name[k], mixed = catalogue->symbol[k];
+    for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+    mixed[0] = static_cast<char>(mixed[0] - 'a' + 'A');
+    typed.push_back({'N', BY_NAME, upper});
+    typed.push_back({'s', BY_SYMBOL, mixed});
+    typed.push_back({'a', BY_NUMBER, catalogue->number[k]});
+  }
+  for (const char* miss : {"Fe", "008", "Iron"}) typed.push_back({'a', BY_NUMBER, miss});
+  for (const char* miss : {"Xx", "26", "iro"}) typed.push_back({'s', BY_SYMBOL, miss});
+
+  HeadlessHost host;
+  for (const auto& t : typed) host.type(std::string(1, t.letter) + t.text + "\r ");
+  host.type("q");
+  runSession(host);
+  std::vector<std::string> shown;
+  for (const auto& f : host.frames) {
+    if (f.moment != Moment::PollKey) continue;
+    const auto rows = screenTextRows(f.screen);
+    const auto end = rows[0].find("'s report sheet...");
+    if (end != std::string::npos) shown.push_back(rows[0].substr(0, end));
+    if (rows[10].find("Element was not found!") != std::string::npos) shown.push_back(NOT_FOUND);
+  }
+  ASSERT_EQ(shown.size(), typed.size());
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const int found = findElement(*catalogue, typed[i].rule, typed[i].text);
+    EXPECT_EQ(shown[i], found == 0 ? NOT_FOUND : catalogue->name[found]) << typed[i].text;
+  }
 }
 
 TEST(FoldInput, OnlyCapitalLettersChange) {

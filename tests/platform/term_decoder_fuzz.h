@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/term_decoder.h"
@@ -43,6 +44,25 @@ inline const char* fuzzTermDecoder(const std::uint8_t* data, std::size_t size) {
       const Keystroke plainKey = data[i] >= 32 && data[i] < 127 ? Keystroke::character(data[i]) : expected;
       if (wholeKeys[i] != plainKey) return "a plain byte changed";
     }
+  }
+
+  // The data as the body of a string sequence (BEL and Esc, which end one, left out), and
+  // its parameter bytes, then its intermediate bytes, as those of a private control
+  // sequence (no key's) of any length: neither types anything, and the key after them
+  // comes through as itself.
+  std::string string = "\x1b]", parameters = "\x1b[?", intermediates;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] != 0x07 && data[i] != 0x1b) string += static_cast<char>(data[i]);
+    if (data[i] >= 0x30 && data[i] <= 0x3f) parameters += static_cast<char>(data[i]);
+    if (data[i] >= 0x20 && data[i] <= 0x2f) intermediates += static_cast<char>(data[i]);
+  }
+  for (const std::string& sequence : {string + "\x07", string + "\x1b\\", parameters + intermediates + "~"}) {
+    TermDecoder decoder;
+    std::vector<Keystroke> keys;
+    for (char b : sequence + "Q") decoder.feed(static_cast<std::uint8_t>(b));
+    drainInto(decoder, keys);
+    if (keys.size() != 1 || keys[0] != Keystroke::character('Q') || decoder.msUntilTimeout() != -1)
+      return "a sequence that is no key typed something, or the key after it was lost";
   }
 
   // After the quiet nothing is held, and the next key comes through as itself.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ std::string describe(const std::vector<Keystroke>& keys) {
                                                    : "break");
     text += std::to_string(k.code);
   }
+  return text;
+}
+
+std::string repeated(std::string_view part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
   return text;
 }
 
@@ -93,10 +100,10 @@ const std::vector<DecodeCase> DECODE_CASES = {
     {"linux", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {X(59), X(60), X(61), X(62), X(63)}},
     {"linux", "\x1b[G", {X(Scan::Centre)}},
     // Alt with letters (either case), digits, minus and equals; other Alt keys carry no code
-    {"any", "\x1bq\x1bP\x1b" "a\x1bL\x1bz\x1bM",
+    {"any", "\x1bq\x1bp\x1b" "a\x1bL\x1bz\x1bM",
      {X(Scan::AltQ), X(Scan::AltP), X(Scan::AltA), X(Scan::AltL), X(Scan::AltZ), X(Scan::AltM)}},
     {"any", "\x1b" "1\x1b" "0\x1b-\x1b=", {X(Scan::Alt1), X(Scan::Alt0), X(Scan::AltMinus), X(Scan::AltEquals)}},
-    {"any", "\x1b!\x1b)\x1b_\x1b+", {X(Scan::Alt1), X(Scan::Alt0), X(Scan::AltMinus), X(Scan::AltEquals)}},
+    {"any", "\x1b!\x1b)\x1b+", {X(Scan::Alt1), X(Scan::Alt0), X(Scan::AltEquals)}},
     {"any", "\x1b,\x1b/\x1b;", {X(51), X(53), X(39)}},
     {"any", "\x1b\r\x1b\x7f\x1b\x08\x1b\t", {X(Scan::AltEnter), X(Scan::AltBackspace), X(Scan::AltBackspace), X(165)}},
     {"any", "\x1b \x1b\x03x", {C(' '), C('x')}},  // Alt-Space types a blank; Ctrl-Alt-C nothing
@@ -108,9 +115,35 @@ const std::vector<DecodeCase> DECODE_CASES = {
     {"garbage", "\x1b[99~a", {C('a')}},
     {"garbage", "\x1b[?1;2c\x1b[<0;10;5M\x1b[200~\x1b[38;5;1mb", {C('b')}},
     {"garbage", "\x1b[24;80R\x1b[2;0~\x1b[9$\x1bOz\x1b[[zc", {C('c')}},
+    {"garbage", "\x1b[?1;2$y\x1b[2 qd", {C('d')}},  // $ and space before a final
     {"garbage", "\x1b[1\x03", {C(3)}},           // broken sequence: dropped, the byte stays
     {"garbage", "\x1b[\x03", {X(26), C(3)}},      // Alt-[ then Ctrl-C
     {"garbage", "\x1bO\x1b[A", {X(24), X(Scan::Up)}},
+    // control sequences of any length are swallowed to their final byte, kept or not
+    {"over-long", "\x1b[" + std::string(40, ';') + "Ab", {C('b')}},
+    {"over-long", "\x1b[" + repeated("1;", 3000) + "mc", {C('c')}},
+    {"over-long", "\x1b[?" + std::string(31, '9') + "$y" "d", {C('d')}},
+    {"over-long", "\x1b[" + std::string(40, ';') + "\x03", {C(3)}},  // broken, the byte stays
+    {"over-long", "\x1b\x1b[" + std::string(40, '1') + "~e", {C('e')}},
+    // string sequences are swallowed to BEL or Esc \, however long
+    {"osc", "\x1b]0;title\x07x", {C('x')}},
+    {"osc", "\x1b]2;title\x1b\\x", {C('x')}},
+    {"osc", "\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[A", {X(Scan::Up)}},
+    {"osc", "\x1b]2;\xd7\x9c\xc5\x93\x07x", {C('x')}},  // 0x9C inside UTF-8 ends nothing
+    {"osc", "\x1b]52;c;" + std::string(5000, 'Q') + "\x07x", {C('x')}},
+    {"osc", "\x1b]0;t\r\n\x03\x7f\x07x", {C('x')}},  // control bytes inside are its own
+    {"dcs", "\x1bP1$r0m\x1b\\x", {C('x')}},
+    {"apc", "\x1b_Gi=1;OK\x1b\\x", {C('x')}},
+    {"pm", "\x1b^private\x1b\\x", {C('x')}},
+    {"sos", "\x1bXstring\x07x", {C('x')}},
+    {"osc", "\x1b]0;t\x1b[B", {X(Scan::Down)}},  // Esc ends a string and starts what follows
+    {"osc", "\x1b]0;t\x1b\x1b\\x", {C('x')}},
+    {"osc", "\x1b\x1b]0;t\x07x", {C(27), C('x')}},  // Esc, then a string
+    // old-style mouse reports: Esc [ M and three values (button, column, row)
+    {"mouse", "\x1b[M q%x", {C('x')}},  // a click in column 81 carries a q
+    {"mouse", "\x1b[M#!!\x1b[M`!!y", {C('y')}},  // a release, a wheel turn
+    {"mouse", "\x1b[M \xff\xfez", {C('z')}},  // raw bytes for columns beyond 95
+    {"mouse", "\x1b[M \xc4\x80\xc3\xbfz", {C('z')}},  // values as UTF-8 characters
     // UTF-8 to code page 437, or dropped
     {"utf-8", "\xc3\xa9\xc3\x87\xc3\x9f", {C(130), C(128), C(225)}},
     {"utf-8", "\xe2\x96\x91\xe2\x94\x80\xe2\x8c\x82\xc2\xa0", {C(176), C(196), C(127), C(255)}},
@@ -158,6 +191,21 @@ const std::vector<TimeoutCase> TIMEOUT_CASES = {
     {"Alt-[", "\x1b[", 50, "", {X(26)}},
     {"Alt-O", "\x1bO", 50, "", {X(24)}},
     {"Esc then Alt-[", "\x1b\x1b[", 50, "", {C(27), X(26)}},
+    // the string introducers are Alt keys only when quiet follows
+    {"Alt-]", "\x1b]", 50, "", {X(27)}},
+    {"Alt-Shift-P", "\x1bP", 50, "", {X(Scan::AltP)}},
+    {"Alt-_", "\x1b_", 50, "", {X(Scan::AltMinus)}},
+    {"Alt-^", "\x1b^", 50, "", {X(Scan::Alt1 + 5)}},
+    {"Alt-Shift-X", "\x1bX", 50, "", {X(45)}},
+    {"Esc then Alt-]", "\x1b\x1b]", 50, "", {C(27), X(27)}},
+    {"Alt-] and a key at once: a string", "\x1b]", 0, "x", {}},
+    {"an open string ends at the quiet", "\x1b]0;tit", 50, "x", {C('x')}},
+    {"an open string waits", "\x1b]0;tit", 49, "le\x07x", {C('x')}},
+    {"an open string after Esc ends at the quiet", "\x1b]0;t\x1b", 50, "x", {C('x')}},
+    {"an over-long sequence ends at the quiet", "\x1b[" + std::string(40, ';'), 50, "A", {C('A')}},
+    {"an over-long sequence waits", "\x1b[" + std::string(40, ';'), 49, "A", {}},
+    {"a cut mouse report is dropped", "\x1b[M q", 50, "x", {C('x')}},
+    {"a mouse report waits", "\x1b[M q", 49, "%x", {C('x')}},
     {"an unfinished sequence is dropped", "\x1b[1;", 50, "A", {C('A')}},
     {"an unfinished sequence waits", "\x1b[1;", 49, "5D", {X(Scan::CtrlLeft)}},
     {"an unfinished character is dropped", "\xe2\x96", 50, "b", {C('b')}},
@@ -216,6 +264,20 @@ TEST(TermDecoder, AnEndlessSequenceIsDroppedAndDecodingGoesOn) {
   EXPECT_EQ(describe(drain(decoder)), "x80 c113");
 }
 
+// The cap on held bytes acts as the bytes come, not at the quiet: after Esc Esc, a control
+// sequence that outgrows LONGEST_SEQUENCE takes both Escs with it at once. Held until the
+// Enter that breaks it, it would give up its first Esc as a key.
+TEST(TermDecoder, TheSequenceCapActsWithoutWaitingForTheQuiet) {
+  TermDecoder decoder;
+  for (char b : "\x1b\x1b[" + std::string(TermDecoder::LONGEST_SEQUENCE + 8, ';') + "\r")
+    decoder.feed(static_cast<std::uint8_t>(b));
+  const std::vector<Keystroke> keys = drain(decoder);
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(describe({keys.back()}), "c13") << "the Enter comes at once";
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), C(27)), 0) << describe(keys);
+  EXPECT_EQ(decoder.msUntilTimeout(), -1) << "nothing is held";
+}
+
 TEST(TermDecoder, ABurstOfThousandsOfKeysKeepsEveryKeyInOrder) {
   std::string burst;
   std::vector<Keystroke> expected;
@@ -231,6 +293,73 @@ TEST(TermDecoder, ABurstOfThousandsOfKeysKeepsEveryKeyInOrder) {
   TermDecoder decoder;
   for (char b : burst) decoder.feed(static_cast<std::uint8_t>(b));
   EXPECT_EQ(describe(drain(decoder)), describe(expected));
+}
+
+// How an xterm-style terminal sends each named key: by a sequence that takes xterm's
+// modifier parameter, or as a byte that only Esc before it (Alt) modifies; PrtSc and
+// Pause it cannot send. Every key of the shared table needs its row here.
+struct TerminalForm {
+  PcKey key;
+  std::string_view plain;     // the unmodified bytes
+  std::string_view modified;  // with %: xterm's modifier parameter; empty: Alt by Esc only
+};
+// clang-format off
+const TerminalForm TERMINAL_FORMS[] = {
+    {PcKey::F1, "\x1bOP", "\x1b[1;%P"},    {PcKey::F2, "\x1bOQ", "\x1b[1;%Q"},
+    {PcKey::F3, "\x1bOR", "\x1b[1;%R"},    {PcKey::F4, "\x1bOS", "\x1b[1;%S"},
+    {PcKey::F5, "\x1b[15~", "\x1b[15;%~"}, {PcKey::F6, "\x1b[17~", "\x1b[17;%~"},
+    {PcKey::F7, "\x1b[18~", "\x1b[18;%~"}, {PcKey::F8, "\x1b[19~", "\x1b[19;%~"},
+    {PcKey::F9, "\x1b[20~", "\x1b[20;%~"}, {PcKey::F10, "\x1b[21~", "\x1b[21;%~"},
+    {PcKey::F11, "\x1b[23~", "\x1b[23;%~"}, {PcKey::F12, "\x1b[24~", "\x1b[24;%~"},
+    {PcKey::Home, "\x1b[H", "\x1b[1;%H"},  {PcKey::Up, "\x1b[A", "\x1b[1;%A"},
+    {PcKey::PgUp, "\x1b[5~", "\x1b[5;%~"}, {PcKey::Left, "\x1b[D", "\x1b[1;%D"},
+    {PcKey::Centre, "\x1b[E", "\x1b[1;%E"}, {PcKey::Right, "\x1b[C", "\x1b[1;%C"},
+    {PcKey::End, "\x1b[F", "\x1b[1;%F"},   {PcKey::Down, "\x1b[B", "\x1b[1;%B"},
+    {PcKey::PgDn, "\x1b[6~", "\x1b[6;%~"}, {PcKey::Ins, "\x1b[2~", "\x1b[2;%~"},
+    {PcKey::Del, "\x1b[3~", "\x1b[3;%~"},  {PcKey::Tab, "\t", "\x1b[1;%Z"},
+    {PcKey::Enter, "\r", ""},  {PcKey::Backspace, "\x7f", ""}, {PcKey::Space, " ", ""},
+    {PcKey::Esc, "\x1b", ""},  // Alt-Esc is Esc twice
+    {PcKey::PrtSc, "", ""},    {PcKey::Pause, "", ""},
+};
+// clang-format on
+
+TEST(TermDecoder, EveryKeyOfThePcTableComesThroughWithItsModifiers) {
+  ASSERT_EQ(std::size(TERMINAL_FORMS), PC_KEY_COUNT) << "a key of the shared table without its terminal form";
+  struct Held {
+    PcModifiers modifiers;
+    int xtermBits;
+  };
+  using M = PcModifier;
+  const Held combinations[] = {{M::Shift, 1},           {M::Alt, 2},           {M::Ctrl, 4},
+                               {M::Shift | M::Ctrl, 5}, {M::Ctrl | M::Alt, 6}, {M::Shift | M::Alt, 3}};
+  const auto decode = [](std::string_view bytes) {
+    TermDecoder decoder;
+    for (char b : bytes) decoder.feed(static_cast<std::uint8_t>(b));
+    decoder.elapsed(TermDecoder::ESC_TIMEOUT_MS);  // a lone Esc is told by the quiet
+    return describe(drain(decoder));
+  };
+  const auto expected = [](PcKey key, PcModifiers modifiers) {
+    const auto keystroke = pcKeystroke(key, modifiers);
+    return describe(keystroke ? std::vector<Keystroke>{*keystroke} : std::vector<Keystroke>{});
+  };
+  for (const TerminalForm& form : TERMINAL_FORMS) {
+    SCOPED_TRACE(std::string(pcKeyName(form.key)));
+    if (form.plain.empty()) continue;
+    EXPECT_EQ(decode(form.plain), expected(form.key, {}));
+    for (const Held& held : combinations) {
+      SCOPED_TRACE(held.xtermBits);
+      std::string bytes;
+      if (!form.modified.empty()) {
+        bytes = std::string(form.modified);
+        bytes.replace(bytes.find('%'), 1, std::to_string(1 + held.xtermBits));
+      } else if (held.modifiers == PcModifiers(M::Alt) && form.key != PcKey::Esc) {
+        bytes = "\x1b" + std::string(form.plain);
+      } else {
+        continue;
+      }
+      EXPECT_EQ(decode(bytes), expected(form.key, held.modifiers)) << testing::PrintToString(bytes);
+    }
+  }
 }
 
 // The fuzz entry as a bounded, seeded loop: random bytes biased towards the sequence bytes.

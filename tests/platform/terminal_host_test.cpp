@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,6 +45,21 @@ class HostOnPty : public testing::Test {
   static bool sameModes(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+  }
+
+  // Bytes typed but not yet read by the host, as the kernel counts them.
+  int kernelQueue() const {
+    int n = 0;
+    ::ioctl(slave_, FIONREAD, &n);
+    return n;
+  }
+  // Polls until the kernel's queue holds `bytes` (a write on the master reaches the slave's queue a
+  // moment later); false at the deadline.
+  bool waitForKernelQueue(int bytes) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (kernelQueue() != bytes)
+      if (std::chrono::steady_clock::now() > deadline) return false;
+    return true;
   }
 
   TerminalSetup decodedSetup() const { return {slave_, true, slave_, slave_}; }
@@ -113,12 +129,18 @@ TEST_F(HostOnPty, ASequenceSplitAcrossReadsIsOneKeyAndALoneEscComesByItsTimeout)
   EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character(27));
 }
 
+// Type-ahead is in two places: what the host has read (decoded keys, held bytes) and what
+// was typed after that read and waits in the kernel's queue.
 TEST_F(HostOnPty, DiscardDropsWhatWasTypedAheadAndNothingAfter) {
   TerminalHost host(decodedSetup());
   type("abc\x1b[A");
+  ASSERT_TRUE(waitForKernelQueue(6));  // so that the first read takes all of it
   KeyRead read = pollUntilKey(host);
   EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character('a'));
+  type("xyz\x1b[B");
+  ASSERT_TRUE(waitForKernelQueue(6)) << "typed after the first read, still in the kernel's queue";
   host.discardTypeAhead();
+  EXPECT_EQ(kernelQueue(), 0);
   type("d");
   read = pollUntilKey(host);
   EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character('d'));

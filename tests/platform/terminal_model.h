@@ -32,8 +32,6 @@ class TerminalModel {
     for (char c : bytes) feedByte(static_cast<std::uint8_t>(c));
   }
 
-  int rows() const { return rows_; }
-  int columns() const { return columns_; }
   const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
   // The row as UTF-8; unwritten cells read as blanks.
   std::string row(int r) const {

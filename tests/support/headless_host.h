@@ -46,13 +46,12 @@ class HeadlessHost : public Presenter, public KeySource {
   std::vector<KeyWait> waits;  // how long each read of a keystroke was allowed to wait
   int keysRead = 0;
   int discards = 0;
-  int restores = 0;
 
   void present(const Screen& screen, Moment moment) override;
   void bell(const Screen& now) override { bells.push_back(now); }
   bool outputIsConsole() const override { return outputConsole; }
   bool offersGraphics() const override { return graphics; }
-  void restore() override { ++restores; }
+  void restore() override {}  // nothing of a machine to put back
 
   // Keys come from the script; after it, the end of input.
   KeyRead nextKeystroke(KeyWait wait) override;

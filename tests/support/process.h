@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@ inline ProcessResult runProgram(const std::vector<std::string>& args, const std:
   if (pipe(in) || pipe(out) || pipe(err)) return {};
   const pid_t pid = fork();
   if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever this process ignores
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
@@ -49,6 +51,11 @@ inline ProcessResult runProgram(const std::vector<std::string>& args, const std:
     close(inFd);
     inFd = -1;
   }
+  // A program that ends before reading all its input closes the pipe: the write then fails
+  // with EPIPE instead of killing this process.
+  struct sigaction ignorePipe = {}, previousPipe = {};
+  ignorePipe.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignorePipe, &previousPipe);
   const auto end = std::chrono::steady_clock::now() + deadline;
   bool outOpen = true, errOpen = true;
   while ((outOpen || errOpen) && std::chrono::steady_clock::now() < end) {
@@ -76,6 +83,7 @@ inline ProcessResult runProgram(const std::vector<std::string>& args, const std:
     }
   }
   if (inFd >= 0) close(inFd);
+  sigaction(SIGPIPE, &previousPipe, nullptr);
   close(out[0]);
   close(err[0]);
   if (outOpen || errOpen) kill(pid, SIGKILL);

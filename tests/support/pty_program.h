@@ -32,6 +32,7 @@ class PtyProgram {
     int rows = 25, columns = 80;
     bool pipedInput = false;  // standard input from a pipe (`feedInput`) instead of the terminal
     int outputFd = -1;        // where standard output goes instead of the terminal
+    bool closedInput = false, closedOutput = false;  // started as `<&-` and `>&-` leave it
   };
 
   // Starts `binary` as a user's terminal would: in a session of its own with the terminal
@@ -56,6 +57,8 @@ class PtyProgram {
       ::dup2(options.pipedInput ? pipeFds[0] : slave_, 0);
       ::dup2(options.outputFd >= 0 ? options.outputFd : slave_, 1);
       ::dup2(slave_, 2);
+      if (options.closedInput) ::close(0);
+      if (options.closedOutput) ::close(1);
       for (int fd = 3; fd < 1024; ++fd) ::close(fd);
       const rlimit noCore{0, 0};
       ::setrlimit(RLIMIT_CORE, &noCore);

@@ -176,6 +176,90 @@ TEST_F(SdlKeyMap, FunctionKeysWithShiftCtrlAlt) {
   // clang-format on
 }
 
+// Which SDL key is each named key of the shared table, and the pad's keys with Num Lock
+// off; the key-down alone types the table's keystroke, except the space's text.
+struct WindowForm {
+  PcKey key;
+  SDL_Keycode sdlKey;
+  const char* text = nullptr;  // the text event that follows the key-down
+};
+// clang-format off
+const WindowForm WINDOW_FORMS[] = {
+    {PcKey::F1, SDLK_F1},   {PcKey::F2, SDLK_F2},   {PcKey::F3, SDLK_F3},   {PcKey::F4, SDLK_F4},
+    {PcKey::F5, SDLK_F5},   {PcKey::F6, SDLK_F6},   {PcKey::F7, SDLK_F7},   {PcKey::F8, SDLK_F8},
+    {PcKey::F9, SDLK_F9},   {PcKey::F10, SDLK_F10}, {PcKey::F11, SDLK_F11}, {PcKey::F12, SDLK_F12},
+    {PcKey::Home, SDLK_HOME}, {PcKey::Up, SDLK_UP}, {PcKey::PgUp, SDLK_PAGEUP}, {PcKey::Left, SDLK_LEFT},
+    {PcKey::Centre, SDLK_KP_5}, {PcKey::Right, SDLK_RIGHT}, {PcKey::End, SDLK_END}, {PcKey::Down, SDLK_DOWN},
+    {PcKey::PgDn, SDLK_PAGEDOWN}, {PcKey::Ins, SDLK_INSERT}, {PcKey::Del, SDLK_DELETE},
+    {PcKey::Tab, SDLK_TAB}, {PcKey::Enter, SDLK_RETURN}, {PcKey::Backspace, SDLK_BACKSPACE},
+    {PcKey::Esc, SDLK_ESCAPE}, {PcKey::Space, SDLK_SPACE, " "},
+    {PcKey::PrtSc, SDLK_PRINTSCREEN}, {PcKey::Pause, SDLK_PAUSE},
+};
+// clang-format on
+
+struct Held {
+  Uint16 sdl;
+  PcModifiers pc;
+};
+const Held HELD[] = {{0, {}},
+                     {SHIFT, PcModifier::Shift},
+                     {CTRL, PcModifier::Ctrl},
+                     {LALT, PcModifier::Alt},
+                     {RCTRL | SHIFT, PcModifier::Ctrl | PcModifier::Shift},
+                     {LALT | CTRL, PcModifier::Alt | PcModifier::Ctrl},
+                     {RALT, {}}};  // AltGr is no Alt
+
+std::deque<Keystroke> expectedFor(PcKey key, PcModifiers modifiers) {
+  const auto keystroke = pcKeystroke(key, modifiers);
+  return keystroke ? std::deque<Keystroke>{*keystroke} : std::deque<Keystroke>{};
+}
+
+TEST_F(SdlKeyMap, EveryKeyOfThePcTableTypesItsKeystrokeWithEachModifier) {
+  ASSERT_EQ(std::size(WINDOW_FORMS), PC_KEY_COUNT) << "a key of the shared table without its SDL key";
+  for (const WindowForm& form : WINDOW_FORMS) {
+    if (form.key == PcKey::Centre) continue;  // a key of the pad only: below
+    for (const Held& held : HELD) {
+      SdlKeyMapper mapper;
+      std::deque<Keystroke> typed;
+      mapper.feed(down(form.sdlKey, held.sdl), typed);
+      if (form.text) mapper.feed(text(form.text), typed);
+      EXPECT_EQ(typed, expectedFor(form.key, held.pc))
+          << pcKeyName(form.key) << " with SDL modifiers " << held.sdl << ": got " << describe(typed);
+    }
+  }
+}
+
+TEST_F(SdlKeyMap, ThePadWithNumLockOffIsTheCursorBlock) {
+  struct PadKey {
+    SDL_Scancode scancode;
+    PcKey key;
+  };
+  // clang-format off
+  const PadKey pad[] = {
+      {SDL_SCANCODE_KP_7, PcKey::Home}, {SDL_SCANCODE_KP_8, PcKey::Up},   {SDL_SCANCODE_KP_9, PcKey::PgUp},
+      {SDL_SCANCODE_KP_4, PcKey::Left}, {SDL_SCANCODE_KP_5, PcKey::Centre}, {SDL_SCANCODE_KP_6, PcKey::Right},
+      {SDL_SCANCODE_KP_1, PcKey::End},  {SDL_SCANCODE_KP_2, PcKey::Down}, {SDL_SCANCODE_KP_3, PcKey::PgDn},
+      {SDL_SCANCODE_KP_0, PcKey::Ins},  {SDL_SCANCODE_KP_PERIOD, PcKey::Del},
+  };
+  // clang-format on
+  for (const PadKey& p : pad) {
+    // Alt with the pad enters a character code instead; Shift alone makes the pad type
+    // digits when Num Lock is off and undoes Num Lock when it is on.
+    const Held combinations[] = {{0, {}},
+                                 {CTRL, PcModifier::Ctrl},
+                                 {CTRL | SHIFT, PcModifier::Ctrl | PcModifier::Shift},
+                                 {NUM | SHIFT, {}},
+                                 {NUM | CTRL, PcModifier::Ctrl}};
+    for (const Held& held : combinations) {
+      SdlKeyMapper mapper;
+      std::deque<Keystroke> typed;
+      mapper.feed(padDown(p.scancode, held.sdl), typed);
+      EXPECT_EQ(typed, expectedFor(p.key, held.pc))
+          << pcKeyName(p.key) << " on the pad with SDL modifiers " << held.sdl << ": got " << describe(typed);
+    }
+  }
+}
+
 TEST_F(SdlKeyMap, CursorBlockAndNumericPad) {
   // clang-format off
   expectTyped({

@@ -1,0 +1,306 @@
+// Sizing, scaling and the two image protocols; what the terminal shows is kept as the
+// last raster sent, so that an update costs the cells that changed.
+#include "platform/term_graphics.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+// clang-format off
+// Terminals that tell who they are, and the protocol each draws without being asked.
+struct KnownTerminal {
+  enum Variable { Term, TermPrefix, KittyWindowId, KonsoleVersion } variable;
+  std::string_view value;  // the value or prefix of TERM; unused for variables that only need to be set
+  GraphicsProtocol protocol;
+};
+constexpr std::array<KnownTerminal, 5> KNOWN_TERMINALS = {{
+    {KnownTerminal::Term,           "xterm-kitty", GraphicsProtocol::Kitty},
+    {KnownTerminal::KittyWindowId,  "",            GraphicsProtocol::Kitty},
+    {KnownTerminal::KonsoleVersion, "",            GraphicsProtocol::Kitty},
+    {KnownTerminal::TermPrefix,     "foot",        GraphicsProtocol::Sixel},
+    {KnownTerminal::TermPrefix,     "mlterm",      GraphicsProtocol::Sixel},
+}};
+// clang-format on
+
+// The pixel aspect (factorY / factorX) allowed, as tenths.
+constexpr int MIN_ASPECT_TENTHS = 20, MAX_ASPECT_TENTHS = 25;
+// Patches laid over the picture before a whole picture covers them all: a terminal keeps
+// each image it was sent until a later one covers it entirely (kitty images until deleted).
+constexpr int MAX_PATCHES = 16;
+constexpr std::size_t KITTY_CHUNK = 4096;
+constexpr Rgb BLACK{0, 0, 0};
+
+// Sixel colours are percentages.
+int percent(std::uint8_t level) { return (level * 100 + 127) / 255; }
+
+// A run of one sixel character, repeated with `!` where that is shorter.
+void appendRun(std::string& out, char sixel, int count) {
+  if (count > 3) {
+    out += '!';
+    out += std::to_string(count);
+    out += sixel;
+  } else {
+    out.append(static_cast<std::size_t>(count), sixel);
+  }
+}
+
+void appendSixelRow(std::string& out, const std::vector<std::uint8_t>& values) {
+  int length = static_cast<int>(values.size());
+  while (length > 0 && values[static_cast<std::size_t>(length - 1)] == 0) --length;
+  for (int x = 0; x < length;) {
+    int end = x + 1;
+    while (end < length && values[static_cast<std::size_t>(end)] == values[static_cast<std::size_t>(x)])
+      ++end;
+    appendRun(out, static_cast<char>(63 + values[static_cast<std::size_t>(x)]), end - x);
+    x = end;
+  }
+}
+
+constexpr std::string_view BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64(std::string_view bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
+    out += BASE64[(group >> 18) & 63];
+    out += BASE64[(group >> 12) & 63];
+    out += i + 1 < bytes.size() ? BASE64[(group >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? BASE64[group & 63] : '=';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<GraphicsProtocol> graphicsProtocolNamed(std::string_view name) {
+  if (name == "sixel") return GraphicsProtocol::Sixel;
+  if (name == "kitty") return GraphicsProtocol::Kitty;
+  return std::nullopt;
+}
+
+std::optional<GraphicsProtocol> protocolOfTerminal(const TerminalIdentity& identity) {
+  const std::string_view term = identity.term != nullptr ? identity.term : "";
+  for (const KnownTerminal& known : KNOWN_TERMINALS) {
+    bool matches = false;
+    switch (known.variable) {
+      case KnownTerminal::Term:
+        matches = term == known.value;
+        break;
+      case KnownTerminal::TermPrefix:
+        matches = term.starts_with(known.value);
+        break;
+      case KnownTerminal::KittyWindowId:
+        matches = identity.kittyWindowId != nullptr;
+        break;
+      case KnownTerminal::KonsoleVersion:
+        matches = identity.konsoleVersion != nullptr;
+        break;
+    }
+    if (matches) return known.protocol;
+  }
+  return std::nullopt;
+}
+
+GraphicsDecision decideGraphics(std::optional<GraphicsProtocol> asked, const TerminalIdentity& identity) {
+  if (identity.tmux != nullptr)
+    return {std::nullopt, "orbitalis: tmux does not pass graphics through; showing the text picture"};
+  if (!asked) asked = protocolOfTerminal(identity);
+  if (!asked)
+    return {
+        std::nullopt,
+        "orbitalis: cannot tell which images this terminal draws; use --graphics=sixel or --graphics=kitty"};
+  return {asked, ""};
+}
+
+std::optional<GraphicsPlacement> placeGraphics(GraphicsProtocol protocol, TerminalPixels size) {
+  if (size.rows <= 0 || size.columns <= 0 || size.width <= 0 || size.height <= 0) return std::nullopt;
+  GraphicsPlacement placement;
+  placement.cellWidth = size.width / size.columns;
+  placement.cellHeight = size.height / size.rows;
+  if (placement.cellWidth == 0 || placement.cellHeight == 0) return std::nullopt;
+  const int usableRows = size.rows - (protocol == GraphicsProtocol::Sixel ? 1 : 0);
+  const int usableWidth = size.columns * placement.cellWidth;
+  const int usableHeight = usableRows * placement.cellHeight;
+  int bestArea = 0;
+  for (int fx = 1; fx * SCREEN_WIDTH <= usableWidth; ++fx) {
+    for (int fy = (MIN_ASPECT_TENTHS * fx + 9) / 10; fy * 10 <= MAX_ASPECT_TENTHS * fx; ++fy) {
+      if (fy * SCREEN_HEIGHT > usableHeight || fx * fy <= bestArea) continue;
+      bestArea = fx * fy;
+      placement.factorX = fx;
+      placement.factorY = fy;
+    }
+  }
+  if (bestArea == 0) return std::nullopt;
+  const int columnsUsed = (placement.width() + placement.cellWidth - 1) / placement.cellWidth;
+  const int rowsUsed = (placement.height() + placement.cellHeight - 1) / placement.cellHeight;
+  placement.left = (size.columns - columnsUsed) / 2 + 1;
+  placement.top = (usableRows - rowsUsed) / 2 + 1;
+  return placement;
+}
+
+// Rows that come from the same raster row are copied, not scaled again.
+BitPicture scaledRegion(const Raster& raster, int factorX, int factorY, PixelRect rect) {
+  BitPicture picture(rect.x1 - rect.x0, rect.y1 - rect.y0);
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.rowBytes());
+  for (int y = 0; y < picture.height; ++y) {
+    const int sourceY = (rect.y0 + y) / factorY;
+    if (y > 0 && (rect.y0 + y - 1) / factorY == sourceY) {
+      std::memcpy(&picture.bits[rowBytes * static_cast<std::size_t>(y)],
+                  &picture.bits[rowBytes * static_cast<std::size_t>(y - 1)], rowBytes);
+      continue;
+    }
+    for (int x = 0; x < picture.width; ++x)
+      if (raster.pixel((rect.x0 + x) / factorX, sourceY)) picture.setPixel(x, y);
+  }
+  return picture;
+}
+
+// Each band of six pixel rows is painted all in colour 0 first, then colour 1 over it where
+// the picture is lit: one run for the dark, and the lit pixels' runs, trailing dark left out.
+std::string sixelImage(const BitPicture& picture, Rgb on) {
+  std::string out =
+      "\x1bP0;1;0q\"1;1;" + std::to_string(picture.width) + ";" + std::to_string(picture.height);
+  out += "#0;2;0;0;0#1;2;" + std::to_string(percent(on.red)) + ";" + std::to_string(percent(on.green)) + ";" +
+         std::to_string(percent(on.blue));
+  std::vector<std::uint8_t> lit(static_cast<std::size_t>(picture.width));
+  for (int top = 0; top < picture.height; top += 6) {
+    if (top > 0) out += '-';
+    const int rows = std::min(6, picture.height - top);
+    out += "#0";
+    appendRun(out, static_cast<char>(63 + (1 << rows) - 1), picture.width);
+    bool any = false;
+    for (int x = 0; x < picture.width; ++x) {
+      std::uint8_t bits = 0;
+      for (int i = 0; i < rows; ++i)
+        if (picture.pixel(x, top + i)) bits |= static_cast<std::uint8_t>(1u << i);
+      lit[static_cast<std::size_t>(x)] = bits;
+      any = any || bits != 0;
+    }
+    if (!any) continue;
+    out += "$#1";
+    appendSixelRow(out, lit);
+  }
+  out += "\x1b\\";
+  return out;
+}
+
+std::string kittyImage(std::uint32_t id, std::string_view png) {
+  const std::string data = base64(png);
+  std::string out;
+  for (std::size_t at = 0; at == 0 || at < data.size(); at += KITTY_CHUNK) {
+    const bool more = at + KITTY_CHUNK < data.size();
+    out += at == 0 ? "\x1b_Ga=T,f=100,i=" + std::to_string(id) + ",C=1,q=2," : std::string("\x1b_G");
+    out += more ? "m=1" : "m=0";
+    if (at > 0) out += ",q=2";
+    out += ';';
+    out.append(data, at, KITTY_CHUNK);
+    out += "\x1b\\";
+  }
+  return out;
+}
+
+std::string kittyDeleteImage(std::uint32_t id) {
+  return "\x1b_Ga=d,d=I,i=" + std::to_string(id) + ",q=2\x1b\\";
+}
+
+Rgb litColour(ScreenMode mode) {
+  return mode == ScreenMode::GraphicsMode ? Rgb{255, 255, 255} : Rgb{170, 170, 170};
+}
+
+bool GraphicsOutput::resize(TerminalPixels size) {
+  placement_ = placeGraphics(protocol_, size);
+  valid_ = false;
+  return fits();
+}
+
+std::string GraphicsOutput::frame(const Screen& screen) {
+  std::string out;
+  if (!placement_) return out;
+  const Raster pixels = screen.displayPixels();
+  const PixelRect whole{0, 0, placement_->width(), placement_->height()};
+  if (!valid_) {
+    // The terminal is cleared in black (its own background may be any colour), then the
+    // whole picture goes over it.
+    if (protocol_ == GraphicsProtocol::Kitty) out += KITTY_DELETE_ALL;
+    images_.clear();
+    out += "\x1b[0;40m\x1b[2J";
+    place(whole, pixels, litColour(screen.mode()), out);
+  } else if (screen.mode() != shownMode_) {
+    place(whole, pixels, litColour(screen.mode()), out);  // every lit pixel changes colour
+  } else if (const auto changed = changedRect(pixels)) {
+    place(patches_ >= MAX_PATCHES ? whole : *changed, pixels, litColour(screen.mode()), out);
+  }
+  valid_ = true;
+  shown_ = pixels;
+  shownMode_ = screen.mode();
+  return out;
+}
+
+std::string GraphicsOutput::erase() {
+  valid_ = false;
+  if (protocol_ == GraphicsProtocol::Sixel) return "\x1b[0;40m\x1b[2J";
+  images_.clear();
+  return std::string(KITTY_DELETE_ALL);
+}
+
+// The text cells whose pixels differ, as one rectangle of the scaled picture that starts
+// on a terminal cell boundary.
+std::optional<PixelRect> GraphicsOutput::changedRect(const Raster& pixels) const {
+  int firstRow = 0, lastRow = 0, firstColumn = TEXT_COLUMNS + 1, lastColumn = 0;
+  for (int row = 1; row <= TEXT_ROWS; ++row) {
+    for (int column = 1; column <= TEXT_COLUMNS; ++column) {
+      bool same = true;
+      for (int line = 0; line < 8 && same; ++line)
+        same = pixels.cellLine(row, column, line) == shown_.cellLine(row, column, line);
+      if (same) continue;
+      if (firstRow == 0) firstRow = row;
+      lastRow = row;
+      firstColumn = std::min(firstColumn, column);
+      lastColumn = std::max(lastColumn, column);
+    }
+  }
+  if (firstRow == 0) return std::nullopt;
+  const GraphicsPlacement& at = *placement_;
+  PixelRect rect;
+  rect.x0 = (firstColumn - 1) * 8 * at.factorX;
+  rect.x0 -= rect.x0 % at.cellWidth;
+  rect.y0 = (firstRow - 1) * 8 * at.factorY;
+  rect.y0 -= rect.y0 % at.cellHeight;
+  rect.x1 = lastColumn * 8 * at.factorX;
+  rect.y1 = lastRow * 8 * at.factorY;
+  return rect;
+}
+
+// A kitty image gets a new id, so it lies over the older ones; those it covers entirely go.
+void GraphicsOutput::place(PixelRect rect, const Raster& pixels, Rgb on, std::string& out) {
+  const BitPicture picture = scaledRegion(pixels, placement_->factorX, placement_->factorY, rect);
+  const bool whole =
+      rect.x0 == 0 && rect.y0 == 0 && rect.x1 == placement_->width() && rect.y1 == placement_->height();
+  patches_ = whole ? 0 : patches_ + 1;
+  moveTo(rect, out);
+  if (protocol_ == GraphicsProtocol::Sixel) {
+    out += sixelImage(picture, on);
+    return;
+  }
+  const std::uint32_t id = nextId_++;
+  if (nextId_ == 0) nextId_ = 1;  // 0 is no id in the protocol
+  out += kittyImage(id, encodePng(picture, BLACK, on));
+  std::erase_if(images_, [&](const Image& image) {
+    if (!rect.contains(image.rect)) return false;
+    out += kittyDeleteImage(image.id);
+    return true;
+  });
+  images_.push_back({id, rect});
+}
+
+// Images are drawn from the cursor's cell: the rectangle's corner lies on a cell boundary.
+void GraphicsOutput::moveTo(PixelRect rect, std::string& out) const {
+  const int row = placement_->top + rect.y0 / placement_->cellHeight;
+  const int column = placement_->left + rect.x0 / placement_->cellWidth;
+  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
