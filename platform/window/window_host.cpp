@@ -255,6 +255,7 @@ void WindowHost::restore() {
     SDL_CloseAudioDevice(audio_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) {
@@ -263,7 +264,9 @@ void WindowHost::restore() {
   }
   audio_ = 0;
   audioFailed_ = true;  // nothing sounds after restore
-  texture_ = nullptr;
+  scaled_ = texture_ = nullptr;
+  columnTaps_.clear();
+  rowTaps_.clear();
   renderer_ = nullptr;
   window_ = nullptr;
 }
@@ -299,9 +302,30 @@ void WindowHost::measure() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   picture_ = pictureRect(width, height);
+  prepareScaling();
 }
 
-// The shown raster into the texture, one ARGB pixel per raster pixel.
+// A picture of whole factors is the texture scaled by the renderer, pixel for pixel. At any
+// other size nearest-pixel scaling makes some strokes a drawable pixel thicker than others,
+// so the picture is scaled here, sharp bilinear, into a texture of its exact size.
+void WindowHost::prepareScaling() {
+  const bool whole = picture_.width % SCREEN_WIDTH == 0 && picture_.height % SCREEN_HEIGHT == 0;
+  const int width = whole ? 0 : picture_.width, height = whole ? 0 : picture_.height;
+  if (width == static_cast<int>(columnTaps_.size()) && height == static_cast<int>(rowTaps_.size())) return;
+  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+  scaled_ = nullptr;
+  columnTaps_.clear();
+  rowTaps_.clear();
+  if (width <= 0 || height <= 0) return;
+  scaled_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (scaled_ == nullptr) return;  // then the renderer's nearest pixel
+  columnTaps_ = sharpTaps(SCREEN_WIDTH, width);
+  rowTaps_ = sharpTaps(SCREEN_HEIGHT, height);
+}
+
+// The shown raster into the texture, one ARGB pixel per raster pixel, and where whole factors
+// do not fill the picture, scaled to its size.
 void WindowHost::upload() {
   void* locked = nullptr;
   int pitch = 0;
@@ -312,6 +336,10 @@ void WindowHost::upload() {
     for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = shown_.pixel(x, y) ? lit : BLACK;
   }
   SDL_UnlockTexture(texture_);
+  if (scaled_ == nullptr) return;
+  sharpScale(shown_, lit, columnTaps_, rowTaps_, scaledPixels_);
+  SDL_UpdateTexture(scaled_, nullptr, scaledPixels_.data(),
+                    static_cast<int>(columnTaps_.size() * sizeof(std::uint32_t)));
 }
 
 // Black everywhere, then the texture scaled into the picture's place; shown by the caller.
@@ -319,7 +347,7 @@ void WindowHost::draw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect destination{picture_.x, picture_.y, picture_.width, picture_.height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+  SDL_RenderCopy(renderer_, scaled_ != nullptr ? scaled_ : texture_, nullptr, &destination);
 }
 
 // Read back from the drawn frame before it is presented: after presenting, the back

@@ -11,6 +11,7 @@
 
 #include "console/host.h"
 #include "platform/window/sdl_keymap.h"
+#include "platform/window/sharp_scale.h"
 #include "platform/window/x11_watch.h"
 
 // Where the 640x200 picture stands in the drawable area, in drawable pixels.
@@ -85,6 +86,7 @@ class WindowHost : public Presenter, public KeySource {
   // Waits up to `milliseconds` (forever when negative) for one event, then takes the rest.
   void waitForEvents(int milliseconds);
   void measure();
+  void prepareScaling();
   void upload();
   void draw();
   void openAudio();
@@ -92,7 +94,10 @@ class WindowHost : public Presenter, public KeySource {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // the raster, one texel per pixel
+  SDL_Texture* scaled_ = nullptr;   // the picture at its size, where whole factors do not fill it
+  std::vector<SampleTap> columnTaps_, rowTaps_;
+  std::vector<std::uint32_t> scaledPixels_;
   bool audioFailed_ = false;
   SDL_AudioDeviceID audio_ = 0;  // open while a tone plays, and a little longer
   Uint64 lastBell_ = 0;

@@ -138,20 +138,26 @@ void expectWholePicture(const WindowHost::Frame& frame, const Raster& raster, st
   }
 }
 
-// Any scale: the drawable pixel at the centre of each raster pixel's place, and the
-// bands around the picture black.
+// Any scale: the drawable pixel at the centre of each raster pixel's place is a grey nearer
+// to that pixel's colour than to the other (exactly it at whole factors, where the picture is
+// the raster pixel for pixel; elsewhere smoothing blends the edges), and the bands around the
+// picture are black.
 void expectSampledPicture(const WindowHost::Frame& frame, const Raster& raster, std::uint32_t lit) {
   const PictureRect& p = frame.picture;
+  const auto levelOf = [](std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); };
   int wrong = 0;
   for (int sy = 0; sy < SCREEN_HEIGHT && wrong < 5; ++sy) {
     for (int sx = 0; sx < SCREEN_WIDTH && wrong < 5; ++sx) {
       const int x = p.x + (2 * sx + 1) * p.width / (2 * SCREEN_WIDTH);
       const int y = p.y + (2 * sy + 1) * p.height / (2 * SCREEN_HEIGHT);
-      const std::uint32_t want = raster.pixel(sx, sy) ? lit : BLACK;
-      if (frame.at(x, y) != want) {
+      const std::uint32_t got = frame.at(x, y);
+      const int level = levelOf(got), want = raster.pixel(sx, sy) ? levelOf(lit) : 0;
+      const bool grey =
+          got >> 24 == 0xFF && (got >> 16 & 0xFF) == (got & 0xFF) && (got >> 8 & 0xFF) == (got & 0xFF);
+      if (!grey || 2 * std::abs(level - want) >= levelOf(lit)) {
         ++wrong;
         ADD_FAILURE() << "raster pixel (" << sx << "," << sy << ") at (" << x << "," << y << ") is "
-                      << std::hex << frame.at(x, y);
+                      << std::hex << got;
       }
     }
   }
