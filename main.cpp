@@ -25,11 +25,11 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: orbitalis [--window | --graphics[=sixel|kitty] | --help | --version | [--json] QUERY...]\n";
+    "usage: orbitalis [--window | --graphics[=KIND] | --help | --version | [--json] QUERY...]\n";
 
 // The short form of the manual page.
 constexpr std::string_view HELP =
-    "usage: orbitalis [--window | --graphics[=sixel|kitty] | --help | --version | [--json] QUERY...]\n"
+    "usage: orbitalis [--window | --graphics[=KIND] | --help | --version | [--json] QUERY...]\n"
     "An interactive reference for the chemical elements in an emulated PC console.\n"
     "\n"
     "Menu:     N search by name, S by symbol, A by atomic number, Q quit;\n"
@@ -37,19 +37,24 @@ constexpr std::string_view HELP =
     "Editing:  Left, Right, Home, End, Ctrl-Left, Ctrl-Right move; Backspace and Del\n"
     "          delete; Ctrl-End deletes to the end; Esc clears the line; Ins switches\n"
     "          insert and overwrite; Tab types blanks; Enter searches; Ctrl-C breaks.\n"
-    "Scripted: redirected input is read byte by byte as keystrokes and its end ends\n"
-    "          the program; with output redirected each screen is written as 25 text\n"
-    "          lines and a form feed line, e.g.  printf 'sfe\\r' | orbitalis\n"
+    "Terminal: at least 80 columns and 16 rows (80x24 and 80x23 show the rows that\n"
+    "          matter); smaller shows a notice until it fits, Ctrl-C leaves.\n"
+    "Scripted: redirected input is read byte by byte as keystrokes, a line of keys\n"
+    "          ends with \\r (not \\n), and its end ends the program; with output\n"
+    "          redirected each screen is written as 25 text lines and a form feed\n"
+    "          line:  printf 'sfe\\r' | orbitalis | cat\n"
     "Lookups:  orbitalis fe 26 Iron  prints each element's report sheet and exits; a\n"
     "          query of digits is an atomic number, any other a symbol, else a name.\n"
-    "Options:  --window   show the console in a window\n"
+    "Options:  --window   show the console in a window (needs a display)\n"
     "          --graphics=sixel|kitty  the real pixels, in a terminal that draws\n"
     "                     such images (--graphics alone: as the terminal tells)\n"
-    "          --json     print each element found as one JSON object a line\n"
+    "          --json     with queries: one JSON object of the 13 fields a line\n"
     "          --help     show this text\n"
     "          --version  show the version\n"
-    "Exit status: 0 however the program ends, 1 when a query names no element,\n"
-    "          2 for a wrong argument.\n"
+    "Exit status: 0 quit, end of input at a key, a break, the window closed or\n"
+    "          the reader gone; 1 a fatal error (input ended inside a line), a\n"
+    "          failed read or write, no display, or a query that names no element;\n"
+    "          2 a wrong argument.\n"
     "More in orbitalis(1).\n";
 
 // Runs the program to its end and gives its exit status. `terminal`, when one is in use, is
