@@ -1,4 +1,4 @@
-// Drawing Screens on a terminal: the shown cells, the cursor and the colours it has now.
+// Drawing Screens on a terminal: the window of rows it shows, the changed cells, the notice.
 #include "platform/term_output.h"
 
 #include <algorithm>
@@ -9,16 +9,25 @@
 namespace {
 
 // Only characters the code-page-437 map shows and the box-drawing and block characters
-// ever reach the terminal: no control codes, no C1, nothing of double width.
+// ever reach the terminal: no control codes, no C1, nothing of double width. Most cells
+// hold ASCII, which needs no look-up.
 bool isShowable(char32_t c) {
+  if (c < 0x7F) return c >= 0x20;
   if (c >= 0x2500 && c <= 0x259F) return true;
-  return c >= 0x20 && c != 0x7F && cp437FromUnicode(c).has_value();
+  return c != 0x7F && cp437FromUnicode(c).has_value();
 }
 
 // Stands in for a character that may not be written; the cell still shows that it is not empty.
 constexpr char32_t UNSHOWABLE = U'▒';
 
-void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+// Erases the whole terminal in the colours last set.
+constexpr std::string_view ERASE_ALL = "\x1b[2J";
+
+// A cell that shows something: a character other than a blank, or the edit mark.
+template <typename Cell>
+bool showsSomething(const Cell& cell) {
+  return cell.character != U' ' || (cell.style & (CellStyle::Reverse | CellStyle::Underline)) != 0;
+}
 
 }  // namespace
 
@@ -29,144 +38,160 @@ void TermOutput::resize(int rows, int columns) {
   }
   rows_ = rows;
   columns_ = columns;
-  top_ = (rows_ - TEXT_ROWS) / 2 + 1;
-  left_ = (columns_ - TEXT_COLUMNS) / 2 + 1;
+  height_ = std::min(rows_, TEXT_ROWS);
+  top_ = rows_ > TEXT_ROWS ? (rows_ - TEXT_ROWS) / 2 + 1 : 1;
+  left_ = columns_ > TEXT_COLUMNS ? (columns_ - TEXT_COLUMNS) / 2 + 1 : 1;
+  cursor_.setColumns(columns_);
   invalidate();
 }
 
 void TermOutput::invalidate() {
   valid_ = false;
   noticeShown_ = false;
-  cursorRow_ = cursorColumn_ = 0;
-  style_ = -1;
+  cursor_.forget();
 }
 
-std::string TermOutput::smallNotice(int rows, int columns) {
-  return "The terminal is " + std::to_string(columns) + "x" + std::to_string(rows) +
-         "; ORBITALIS needs 80x25.";
+// The size needed and the way out, in words that wrap to the terminal's width.
+std::vector<std::string> TermOutput::noticeLines(int rows, int columns) {
+  const std::string text = "The terminal is " + std::to_string(columns) + "x" + std::to_string(rows) +
+                           "; ORBITALIS needs at least " + std::to_string(TEXT_COLUMNS) + "x" +
+                           std::to_string(MIN_ROWS) + ". Ctrl-C quits.";
+  std::vector<std::string> lines;
+  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = std::min(text.size(), at + width);
+    if (end < text.size()) {
+      const std::size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > at) end = blank;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
+  return lines;
 }
 
 // Graphics mode draws in white, text mode in light grey; the edit mark is reverse video
 // (overwrite) or underline (insert) on the character of its cell.
-TermOutput::Shown TermOutput::wanted(const Screen& screen, int row, int column) const {
-  Shown cell;
-  const char32_t c = shownCharacter(screen, row, column);
-  cell.character = isShowable(c) ? c : UNSHOWABLE;
-  cell.style = screen.mode() == ScreenMode::GraphicsMode ? White : LightGrey;
-  const Cursor cursor = screen.cursor();
-  if (screen.mark() != EditMark::None && cursor.row == row && cursor.column == column)
-    cell.style |= screen.mark() == EditMark::Overwrite ? Reverse : Underline;
-  return cell;
-}
-
-std::string TermOutput::frame(const Screen& screen) {
-  std::string out;
-  if (tooSmall()) {
-    if (!noticeShown_) drawNotice(out);
-    return out;
-  }
-  if (!valid_) {
-    drawEverything(screen, out);
-    return out;
-  }
+void TermOutput::computeWanted(const Screen& screen) {
+  const std::uint8_t base =
+      screen.mode() == ScreenMode::GraphicsMode ? CellStyle::White : CellStyle::LightGrey;
   for (int row = 1; row <= TEXT_ROWS; ++row) {
     for (int column = 1; column <= TEXT_COLUMNS; ++column) {
-      Shown& shown = shown_[(row - 1) * TEXT_COLUMNS + (column - 1)];
-      const Shown cell = wanted(screen, row, column);
-      if (cell == shown) continue;
-      moveTo(top_ + row - 1, left_ + column - 1, out);
-      setStyle(cell.style, out);
-      put(cell.character, out);
-      shown = cell;
+      const char32_t c = shownCharacter(screen, row, column);
+      wanted_[(row - 1) * TEXT_COLUMNS + (column - 1)] = {isShowable(c) ? c : UNSHOWABLE, base};
     }
   }
-  return out;
+  const Cursor cursor = screen.cursor();
+  if (screen.mark() != EditMark::None)
+    wanted_[(cursor.row - 1) * TEXT_COLUMNS + (cursor.column - 1)].style |=
+        screen.mark() == EditMark::Overwrite ? CellStyle::Reverse : CellStyle::Underline;
 }
 
-// Every cell of the terminal is written, the margins as black blanks, so that no cell is
-// left in the terminal's own colours.
-void TermOutput::drawEverything(const Screen& screen, std::string& out) {
-  const std::uint8_t margin = screen.mode() == ScreenMode::GraphicsMode ? White : LightGrey;
-  for (int termRow = 1; termRow <= rows_; ++termRow) {
-    const int row = termRow - top_ + 1;
-    if (row < 1 || row > TEXT_ROWS) {
-      blankRow(termRow, margin, out);
-      continue;
+// The window ends on `last`, the lower of the cursor's row and the lowest row with anything
+// on it, so that a blank cursor row under the text (as under a report sheet's last line)
+// costs no row of text; the top rows when that fits.
+int TermOutput::windowTop(int cursorRow) const {
+  if (height_ >= TEXT_ROWS) return 1;
+  int lowest = TEXT_ROWS;
+  while (lowest > 0 && !std::any_of(&wanted_[(lowest - 1) * TEXT_COLUMNS], &wanted_[lowest * TEXT_COLUMNS],
+                                    showsSomething<Shown>))
+    --lowest;
+  const int last = lowest == 0 ? cursorRow : std::min(cursorRow, lowest);
+  return std::max(1, last - height_ + 1);
+}
+
+void TermOutput::frame(const Screen& screen, std::string& out) {
+  if (tooSmall()) {
+    if (!noticeShown_) drawNotice(out);
+    return;
+  }
+  computeWanted(screen);
+  first_ = windowTop(screen.cursor().row);
+  if (!valid_)
+    drawEverything(out);
+  else
+    drawChanges(out);
+  noteLowestShownRow();
+}
+
+// The margins by one erase in the picture's colours, then every cell of the picture.
+void TermOutput::drawEverything(std::string& out) {
+  cursor_.forget();
+  cursor_.setStyle(wanted_[0].style & CellStyle::White, out);
+  if (rows_ > height_ || columns_ > TEXT_COLUMNS) out += ERASE_ALL;
+  for (int windowRow = 0; windowRow < height_; ++windowRow) {
+    cursor_.moveTo(top_ + windowRow, left_, out);
+    const Shown* cells = &wanted_[(first_ + windowRow - 1) * TEXT_COLUMNS];
+    for (int column = 0; column < TEXT_COLUMNS; ++column) {
+      cursor_.setStyle(cells[column].style, out);
+      cursor_.put(cells[column].character, out);
     }
-    moveTo(termRow, 1, out);
-    for (int termColumn = 1; termColumn <= columns_; ++termColumn) {
-      const int column = termColumn - left_ + 1;
-      if (column < 1 || column > TEXT_COLUMNS) {
-        setStyle(margin, out);
-        put(U' ', out);
-        continue;
-      }
-      const Shown cell = wanted(screen, row, column);
-      setStyle(cell.style, out);
-      put(cell.character, out);
-      shown_[(row - 1) * TEXT_COLUMNS + (column - 1)] = cell;
-    }
+    std::copy(cells, cells + TEXT_COLUMNS, &shown_[windowRow * TEXT_COLUMNS]);
   }
   valid_ = true;
   noticeShown_ = false;
 }
 
-// The whole terminal blanked, the notice on its middle row, cut to the width.
+// Row by row, the cells that differ from what the terminal shows.
+void TermOutput::drawChanges(std::string& out) {
+  for (int windowRow = 0; windowRow < height_; ++windowRow) {
+    const Shown* cells = &wanted_[(first_ + windowRow - 1) * TEXT_COLUMNS];
+    Shown* shown = &shown_[windowRow * TEXT_COLUMNS];
+    for (int column = 0; column < TEXT_COLUMNS; ++column) {
+      if (cells[column] == shown[column]) continue;
+      moveToCell(windowRow, column, out);
+      cursor_.setStyle(cells[column].style, out);
+      cursor_.put(cells[column].character, out);
+      shown[column] = cells[column];
+    }
+  }
+}
+
+// A short gap of unchanged cells in the current style is written again where that takes
+// fewer bytes than moving over it.
+void TermOutput::moveToCell(int windowRow, int column, std::string& out) {
+  const int row = top_ + windowRow, terminalColumn = left_ + column;
+  const int cost = cursor_.moveCost(row, terminalColumn);
+  if (cost == 0) return;
+  const int from = cursor_.column() - left_;
+  if (cursor_.known() && cursor_.row() == row && from >= 0 && from < column) {
+    const Shown* shown = &shown_[windowRow * TEXT_COLUMNS];
+    int bytes = 0;
+    for (int c = from; c < column && bytes < cost; ++c)
+      bytes = shown[c].style == cursor_.style() ? bytes + utf8Length(shown[c].character) : cost;
+    if (bytes < cost) {
+      for (int c = from; c < column; ++c) cursor_.put(shown[c].character, out);
+      return;
+    }
+  }
+  cursor_.moveTo(row, terminalColumn, out);
+}
+
+// The whole terminal erased with the background set, the notice's lines in its middle.
 void TermOutput::drawNotice(std::string& out) {
-  for (int row = 1; row <= rows_; ++row) blankRow(row, LightGrey, out);
-  std::string notice = smallNotice(rows_, columns_);
-  if (static_cast<int>(notice.size()) > columns_) notice.resize(static_cast<std::size_t>(columns_));
-  moveTo((rows_ + 1) / 2, (columns_ - static_cast<int>(notice.size())) / 2 + 1, out);
-  for (char c : notice) put(static_cast<unsigned char>(c), out);
+  cursor_.forget();
+  cursor_.setStyle(CellStyle::LightGrey, out);
+  out += ERASE_ALL;
+  const std::vector<std::string> lines = noticeLines(rows_, columns_);
+  const int count = std::min(static_cast<int>(lines.size()), rows_);
+  const int firstRow = (rows_ - count) / 2 + 1;
+  for (int k = 0; k < count; ++k) {
+    const std::string& line = lines[static_cast<std::size_t>(k)];
+    cursor_.moveTo(firstRow + k, (columns_ - static_cast<int>(line.size())) / 2 + 1, out);
+    for (char c : line) cursor_.put(static_cast<unsigned char>(c), out);
+  }
   noticeShown_ = true;
   valid_ = false;
+  lowestShownRow_ = firstRow + count - 1;
 }
 
-// A whole terminal row of black blanks, every cell written.
-void TermOutput::blankRow(int row, std::uint8_t style, std::string& out) {
-  moveTo(row, 1, out);
-  setStyle(style, out);
-  for (int column = 1; column <= columns_; ++column) put(U' ', out);
-}
-
-// Forward along the row when that is shorter, else the absolute position.
-void TermOutput::moveTo(int row, int column, std::string& out) {
-  if (row == cursorRow_ && column == cursorColumn_) return;
-  std::string absolute = "\x1b[";
-  if (row != 1 || column != 1) {
-    appendNumber(absolute, row);
-    absolute += ';';
-    appendNumber(absolute, column);
+// Where the picture ends on the terminal, for the prompt that follows a picture left there.
+void TermOutput::noteLowestShownRow() {
+  lowestShownRow_ = 0;
+  for (int windowRow = height_ - 1; windowRow >= 0 && lowestShownRow_ == 0; --windowRow) {
+    const Shown* shown = &shown_[windowRow * TEXT_COLUMNS];
+    if (std::any_of(shown, shown + TEXT_COLUMNS, showsSomething<Shown>)) lowestShownRow_ = top_ + windowRow;
   }
-  absolute += 'H';
-  if (row == cursorRow_ && cursorColumn_ != 0 && column > cursorColumn_) {
-    std::string forward = "\x1b[";
-    if (column - cursorColumn_ > 1) appendNumber(forward, column - cursorColumn_);
-    forward += 'C';
-    if (forward.size() < absolute.size()) absolute = forward;
-  }
-  out += absolute;
-  cursorRow_ = row;
-  cursorColumn_ = column;
-}
-
-// SGR only when the style changes; each one starts from a reset, so no mark lingers.
-void TermOutput::setStyle(std::uint8_t style, std::string& out) {
-  if (style_ == style) return;
-  out += (style & White) ? "\x1b[0;97;40" : "\x1b[0;37;40";
-  if (style & Reverse) out += ";7";
-  if (style & Underline) out += ";4";
-  out += 'm';
-  style_ = style;
-}
-
-// After the terminal's last column its cursor waits to wrap, differently in different
-// terminals; the next cell is then reached by an absolute move.
-void TermOutput::put(char32_t character, std::string& out) {
-  appendUtf8(out, character);
-  if (cursorColumn_ == 0) return;
-  if (cursorColumn_ >= columns_)
-    cursorRow_ = cursorColumn_ = 0;
-  else
-    ++cursorColumn_;
 }

@@ -1,58 +1,75 @@
 // What the terminal shows of the picture, and the fewest bytes that make it show the next
-// Screen: the 80x25 cells centred in the terminal, or a notice when it is too small.
+// Screen: the 80x25 cells centred in the terminal, a window of their rows in a terminal of
+// 16 to 24 rows, or a notice when the terminal is smaller than that.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
+#include "platform/term_cursor.h"
 
 class TermOutput {
  public:
+  // The fewest rows of the picture a terminal must show; fewer get the notice.
+  static constexpr int MIN_ROWS = 16;
+
   TermOutput() = default;
   TermOutput(int rows, int columns) { resize(rows, columns); }
 
   // The terminal's size in cells; a size that cannot be right (0) counts as 80x25. The next
-  // frame draws every cell of the terminal.
+  // frame draws the picture whole.
   void resize(int rows, int columns);
   // Forgets what the terminal shows (it was cleared or taken by another program), so the
-  // next frame draws every cell of the terminal again.
+  // next frame draws the picture whole again.
   void invalidate();
 
-  // The bytes that bring the terminal from what it shows to `screen`: the cells that
-  // changed, each with its explicit colours, after the cheapest cursor move. Empty when
-  // nothing changed.
-  std::string frame(const Screen& screen);
+  // Appends the bytes that bring the terminal from what it shows to `screen`: the cells
+  // that changed, each with its explicit colours, reached the cheapest way (a cursor move,
+  // or a short gap of unchanged cells written again); nothing when nothing changed. The first frame clears
+  // the terminal around the picture by erasing it with the background set, and writes every cell of the
+  // picture.
+  void frame(const Screen& screen, std::string& out);
+  std::string frame(const Screen& screen) {
+    std::string out;
+    frame(screen, out);
+    return out;
+  }
 
-  // Shown instead of the picture while the terminal is smaller than 80x25.
-  static std::string smallNotice(int rows, int columns);
-
-  bool tooSmall() const { return rows_ < TEXT_ROWS || columns_ < TEXT_COLUMNS; }
+  bool tooSmall() const { return columns_ < TEXT_COLUMNS || rows_ < MIN_ROWS; }
+  // The lowest terminal row that shows anything (picture or notice); 0 when none does.
+  int lowestShownRow() const { return lowestShownRow_; }
+  // The picture row shown on the window's first row.
+  int firstShownRow() const { return first_; }
 
  private:
-  // Foreground and marks of a cell; the background is always black.
-  enum Style : std::uint8_t { LightGrey = 0, White = 1, Reverse = 2, Underline = 4 };
   struct Shown {
     char32_t character = 0;  // 0: not known to be shown
     std::uint8_t style = 0;
     bool operator==(const Shown&) const = default;
   };
+  using Cells = std::array<Shown, TEXT_ROWS * TEXT_COLUMNS>;
 
-  Shown wanted(const Screen& screen, int row, int column) const;
-  void drawEverything(const Screen& screen, std::string& out);
+  // The notice shown instead of the picture, as lines no wider than the terminal.
+  static std::vector<std::string> noticeLines(int rows, int columns);
+  void computeWanted(const Screen& screen);
+  int windowTop(int cursorRow) const;
+  void drawEverything(std::string& out);
+  void drawChanges(std::string& out);
   void drawNotice(std::string& out);
-  void blankRow(int row, std::uint8_t style, std::string& out);
-  void moveTo(int row, int column, std::string& out);
-  void setStyle(std::uint8_t style, std::string& out);
-  void put(char32_t character, std::string& out);
+  void moveToCell(int windowRow, int column, std::string& out);
+  void noteLowestShownRow();
 
   int rows_ = TEXT_ROWS, columns_ = TEXT_COLUMNS;
-  int top_ = 1, left_ = 1;  // the terminal cell of the picture's row 1, column 1
-  std::array<Shown, TEXT_ROWS * TEXT_COLUMNS> shown_{};
-  bool valid_ = false;  // shown_ is what the terminal shows
+  int height_ = TEXT_ROWS;  // picture rows the terminal shows
+  int top_ = 1, left_ = 1;  // the terminal cell of the window's first row, the picture's column 1
+  int first_ = 1;           // the picture row on the window's first row
+  Cells wanted_{};          // the picture now, by picture row
+  Cells shown_{};           // what the terminal shows, by window row
+  bool valid_ = false;      // shown_ is what the terminal shows
   bool noticeShown_ = false;
-  // The terminal's cursor (0: not known, after a write into its last column) and style.
-  int cursorRow_ = 0, cursorColumn_ = 0;
-  int style_ = -1;
+  int lowestShownRow_ = 0;
+  TermCursor cursor_;
 };

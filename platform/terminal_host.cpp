@@ -14,28 +14,53 @@
 #include <csignal>
 #include <string_view>
 
+#include "console/stop.h"
 #include "platform/standard_streams.h"
 
 namespace {
 
 // Everything a signal handler needs to put the terminal back: the saved modes and one
 // precomputed string. It is the only state outside an object, because a handler can
-// reach nothing else; it is written only while no terminal is in raw mode.
+// reach nothing else; it is written only while no terminal is in raw mode, but for the
+// string, which is swapped whole.
 struct RestoreData {
   int terminalFd = -1;
   int pictureFd = -1;
   termios saved{};
-  std::array<char, 64> text{};
-  std::size_t textLength = 0;
+  // The string is replaced while the program runs (where the prompt goes under a picture
+  // left on the screen): the new one is written into the other buffer, then `current` is
+  // switched, so that a handler always finds a whole string.
+  std::array<std::array<char, 64>, 2> texts{};
+  std::array<std::size_t, 2> lengths{};
+  volatile std::sig_atomic_t current = 0;
   volatile std::sig_atomic_t active = 0;   // the terminal is in raw mode (and shows the picture)
   volatile std::sig_atomic_t wakeFd = -1;  // the self-pipe's writing end
 };
 RestoreData restoreData;
 
+// The next restore string goes into the buffer no handler reads, then becomes the current one.
+void setRestoreText(std::string_view text) {
+  const int next = 1 - restoreData.current;
+  const std::size_t length = std::min(text.size(), restoreData.texts[next].size());
+  text.copy(restoreData.texts[next].data(), length);
+  restoreData.lengths[next] = length;
+  restoreData.current = next;
+}
+
 constexpr std::string_view ENTER_PICTURE = "\x1b[?1049h\x1b[?25l";
 // The picture is erased before the alternate screen is left: a terminal resized meanwhile
 // (tmux 3.3, for one) may otherwise carry its lower rows over onto the main screen.
 constexpr std::string_view LEAVE_PICTURE = "\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l";
+// A picture that stays on the normal screen is drawn there with the cursor hidden.
+constexpr std::string_view ENTER_NORMAL_SCREEN = "\x1b[?25l";
+
+// Leaving a picture on the normal screen: the cursor on the line below the lowest shown row
+// (0: none), what is below it erased in the terminal's own colours, the cursor shown.
+std::string leaveNormalScreen(int lowestRow) {
+  std::string text = "\x1b[0m";
+  if (lowestRow > 0) text += "\x1b[" + std::to_string(lowestRow) + "H\n\x1b[J";
+  return text + "\x1b[?25h";
+}
 
 // Signals that end the program (sent with kill, or a crash): restore, then die of them.
 constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -49,8 +74,9 @@ void putTerminalBack() {
   if (!restoreData.active) return;
   restoreData.active = 0;
   if (restoreData.pictureFd >= 0) {
-    const char* text = restoreData.text.data();
-    std::size_t left = restoreData.textLength;
+    const int current = restoreData.current;
+    const char* text = restoreData.texts[current].data();
+    std::size_t left = restoreData.lengths[current];
     while (left > 0) {
       const ssize_t n = ::write(restoreData.pictureFd, text, left);
       if (n < 0 && errno == EINTR) continue;
@@ -114,11 +140,7 @@ TerminalHost::TerminalHost(const TerminalSetup& setup) : setup_(setup) {
   restoreData.pictureFd = setup_.pictureFd;
   ::tcgetattr(setup_.rawFd, &restoreData.saved);
   if (setup_.graphics && setup_.pictureFd >= 0) graphics_.emplace(*setup_.graphics);
-  // Kitty images outlive the alternate screen unless deleted; a sixel goes with the erase.
-  std::string leave(setup_.graphics == GraphicsProtocol::Kitty ? KITTY_DELETE_ALL : "");
-  leave += LEAVE_PICTURE;
-  restoreData.textLength = setup_.pictureFd >= 0 ? leave.size() : 0;
-  leave.copy(restoreData.text.data(), restoreData.textLength);
+  setRestoreText(restoreText(0));
   restoreData.wakeFd = wakeWrite_;
   installSignals();
   enter();
@@ -168,15 +190,22 @@ void TerminalHost::putSignalsBack() {
 }
 
 // Raw mode as cfmakeraw makes it (Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-\ and Ctrl-V are
-// keys); keys typed before it stay in the kernel's queue. Nothing else is switched on and
-// nothing is asked of the terminal: late answers would arrive as keystrokes.
+// keys); keys typed before it stay in the kernel's queue. A terminal that only shows the
+// picture keeps its signal keys and flow control, and only stops echoing and translating.
+// Nothing else is switched on and nothing is asked of the terminal: late answers would
+// arrive as keystrokes.
 void TerminalHost::enter() {
-  termios raw = restoreData.saved;
-  ::cfmakeraw(&raw);
+  termios modes = restoreData.saved;
+  if (setup_.decodeKeys) {
+    ::cfmakeraw(&modes);
+  } else {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  }
   restoreData.active = 1;
-  ::tcsetattr(setup_.rawFd, TCSANOW, &raw);
+  ::tcsetattr(setup_.rawFd, TCSANOW, &modes);
   if (setup_.pictureFd < 0) return;
-  writeQuietly(setup_.pictureFd, ENTER_PICTURE);
+  writeQuietly(setup_.pictureFd, pictureStays() ? ENTER_NORMAL_SCREEN : ENTER_PICTURE);
   remeasure();
 }
 
@@ -212,8 +241,7 @@ std::string TerminalHost::pictureFrame(const Screen& screen) {
 // The last presented screen again, as far as the terminal needs it.
 void TerminalHost::redraw() {
   if (setup_.pictureFd < 0 || !shownAny_) return;
-  const std::string bytes = pictureFrame(shownScreen_);
-  if (!bytes.empty()) writeAll(setup_.pictureFd, bytes);
+  show(shownScreen_, {});
 }
 
 // The terminal as it was while stopped; SIGSTOP, because a SIGTSTP with its default action
@@ -260,7 +288,7 @@ void TerminalHost::handleLoopSignals() {
   }
 }
 
-bool TerminalHost::waitReadable(int fd, int timeoutMs) {
+TerminalHost::Wake TerminalHost::waitReadable(int fd, int timeoutMs) {
   const long long deadline = timeoutMs < 0 ? 0 : nowUs() + timeoutMs * 1000LL;
   for (;;) {
     int remaining = -1;
@@ -269,62 +297,120 @@ bool TerminalHost::waitReadable(int fd, int timeoutMs) {
     const int n = ::poll(fds, 2, remaining);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return true;  // the read that follows reports what is wrong
+      return Wake::Readable;  // the read that follows reports what is wrong
     }
     if (fds[1].revents != 0) {
       handleLoopSignals();
-      continue;
+      return Wake::Signal;
     }
-    if (fd >= 0 && fds[0].revents != 0) return true;
-    if (n == 0) return false;
+    if (fd >= 0 && fds[0].revents != 0) return Wake::Readable;
+    if (n == 0) return Wake::Timeout;
   }
 }
 
-void TerminalHost::present(const Screen& screen, Moment) {
+void TerminalHost::present(const Screen& screen, Moment moment) {
   if (setup_.pictureFd < 0 || ended_) return;
+  stopShown_ = moment == Moment::StopKey;
   // Most polls find the screen as it was: compare the value before looking at any cell.
   if (shownAny_ && screen == shownScreen_) return;
-  shownScreen_ = screen;
+  show(screen, {});
+}
+
+// The wait message of the start is on the terminal while the bell sounds; BEL is the one
+// control character written for its own sake.
+void TerminalHost::bell(const Screen& now) {
+  if (setup_.pictureFd < 0 || ended_) return;
+  stopShown_ = false;
+  show(now, "\a");
+}
+
+// The one place the picture is written: the frame's bytes and `after` in one write. A
+// picture left on the normal screen moves the restore string's prompt under it first, so
+// that a signal at any moment after the write finds the prompt's row.
+void TerminalHost::show(const Screen& screen, std::string_view after) {
+  if (&screen != &shownScreen_) shownScreen_ = screen;
   shownAny_ = true;
-  const std::string bytes = pictureFrame(screen);
+  std::string bytes = pictureFrame(shownScreen_);
+  bytes += after;
+  if (pictureStays() && lowestShownRow() != restoreRow_) {
+    restoreRow_ = lowestShownRow();
+    setRestoreText(restoreText(restoreRow_));
+  }
   if (!bytes.empty()) writeAll(setup_.pictureFd, bytes);
 }
 
-// BEL is the one control character written for its own sake.
-void TerminalHost::bell(const Screen&) {
-  if (setup_.pictureFd < 0 || ended_) return;
-  writeAll(setup_.pictureFd, "\a");
+// Everything that puts the terminal back: kitty images deleted (they outlive the alternate
+// screen; a sixel goes with the erase), then the picture erased with the alternate screen,
+// or left on the normal screen with the prompt's line under its lowest row.
+std::string TerminalHost::restoreText(int lowestRow) const {
+  std::string text(setup_.graphics == GraphicsProtocol::Kitty ? KITTY_DELETE_ALL : "");
+  text += pictureStays() ? leaveNormalScreen(lowestRow) : std::string(LEAVE_PICTURE);
+  return text;
+}
+
+// The lowest terminal row the picture takes, as images or as text; 0 when nothing shows.
+int TerminalHost::lowestShownRow() const {
+  if (!graphicsShown_) return output_.lowestShownRow();
+  const GraphicsPlacement& at = *graphics_->placement();
+  return at.top + (at.height() + at.cellHeight - 1) / at.cellHeight - 1;
+}
+
+// While the notice shows, keys wait: nothing may act on a screen nobody sees.
+bool TerminalHost::noticeHoldsKeys() const {
+  return setup_.pictureFd >= 0 && !graphicsShown_ && output_.tooSmall();
+}
+
+// Keys typed while the notice shows are kept for the picture's return; Ctrl-C among them
+// ends the program at once, the one way out of a terminal too small to show anything.
+void TerminalHost::holdDecodedKeys() {
+  while (const auto key = decoder_.next()) {
+    if (*key == Keystroke::character(3)) throw ProgramEnd{ProgramEndReason::Quit, {}};
+    heldKeys_.push_back(*key);
+  }
 }
 
 // A terminal's bytes are decoded; redirected bytes never are.
 KeyRead TerminalHost::nextKeystroke(KeyWait wait) {
-  return setup_.decodeKeys ? nextDecoded(wait == KeyWait::Key) : pipedBytes_.next();
+  if (setup_.decodeKeys) return nextDecoded(wait);
+  while (noticeHoldsKeys()) waitReadable(-1, -1);
+  return pipedBytes_.next();
 }
 
-// A first empty poll returns at once; the ones after it wait IDLE_WAIT_MS in poll(), which
-// a keystroke ends at once. Held bytes (a possible lone Esc) shorten the wait to their timeout.
-KeyRead TerminalHost::nextDecoded(bool wait) {
+// A poll that may not wait returns at once; an idle poll blocks in poll() until a keystroke,
+// a signal or a resize, a key read until a keystroke, held bytes (a possible lone Esc)
+// bounding either wait by their timeout. A stop's key is not waited for behind the notice,
+// where nobody can see it.
+KeyRead TerminalHost::nextDecoded(KeyWait wait) {
   for (;;) {
-    if (const auto key = decoder_.next()) {
-      idlePolls_ = 0;
+    if (noticeHoldsKeys()) {
+      holdDecodedKeys();
+      if (wait == KeyWait::Key && stopShown_) return KeyRead::none();
+    } else if (!heldKeys_.empty()) {
+      const Keystroke key = heldKeys_.front();
+      heldKeys_.pop_front();
+      return KeyRead::of(key);
+    } else if (const auto key = decoder_.next()) {
       return KeyRead::of(*key);
     }
     if (inputEnded_) return KeyRead::endOfInput();
-    int timeout = wait ? -1 : (idlePolls_ > 0 ? IDLE_WAIT_MS : 0);
+    int timeout = wait == KeyWait::No ? 0 : -1;
     const int held = decoder_.msUntilTimeout();
     if (held >= 0 && (timeout < 0 || held < timeout)) timeout = held;
-    if (waitReadable(setup_.keysFd, timeout)) {
-      if (!readTerminal()) {
-        inputEnded_ = true;
-        decoder_.elapsed(TermDecoder::ESC_TIMEOUT_MS);
-      }
-      continue;
-    }
-    tickDecoderClock();
-    if (decoder_.hasKey()) continue;
-    if (!wait) {
-      ++idlePolls_;
-      return KeyRead::none();
+    switch (waitReadable(setup_.keysFd, timeout)) {
+      case Wake::Readable:
+        if (!readTerminal()) {
+          inputEnded_ = true;
+          decoder_.elapsed(TermDecoder::ESC_TIMEOUT_MS);
+        }
+        continue;
+      case Wake::Signal:
+        if (wait != KeyWait::Key) return KeyRead::none();
+        continue;
+      case Wake::Timeout:
+        tickDecoderClock();
+        if (decoder_.hasKey()) continue;
+        if (wait != KeyWait::Key) return KeyRead::none();
+        continue;
     }
   }
 }
@@ -352,13 +438,25 @@ void TerminalHost::tickDecoderClock() {
   decoderClockUs_ += ms * 1000;
 }
 
-// Keys already decoded and those still in the kernel's queue are dropped alike.
+// Redirected bytes are read when there are some and the picture shows: behind the notice
+// they wait, as typed keys do.
+void TerminalHost::waitForPipedBytes() {
+  for (;;) {
+    if (noticeHoldsKeys())
+      waitReadable(-1, -1);
+    else if (waitReadable(setup_.keysFd, -1) == Wake::Readable)
+      return;
+  }
+}
+
+// Keys already decoded, held behind the notice and still in the kernel's queue are dropped alike.
 void TerminalHost::discardTypeAhead() {
   if (!setup_.decodeKeys) {
     pipedBytes_.discardTypeAhead();
     return;
   }
   decoder_.clear();
+  heldKeys_.clear();
   ::tcflush(setup_.keysFd, TCIFLUSH);
 }
 

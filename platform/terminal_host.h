@@ -1,14 +1,17 @@
-// The terminal host: the picture on a terminal in raw mode and the alternate screen, keys
-// decoded from a terminal or read byte by byte from redirected input, and a terminal that
-// is put back exactly as it was however the program ends.
+// The terminal host: the picture on a terminal in raw mode and the alternate screen (or, with
+// keys redirected, on its normal screen, where the last picture stays), keys decoded from a
+// terminal or read byte by byte from redirected input, and a terminal that is put back
+// exactly as it was however the program ends.
 #pragma once
 
 #include <signal.h>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/host.h"
@@ -51,13 +54,11 @@ class TerminalHost : public Presenter, public KeySource {
   // The redirected input, when the keys come from there.
   const RedirectedBytes& pipedBytes() const { return pipedBytes_; }
 
-  // How long a poll that finds nothing, after another that found nothing, waits for a key.
-  static constexpr int IDLE_WAIT_MS = 20;
-
  private:
-  // Waits up to `timeoutMs` (-1: without end) for `fd` to be readable, handling stop,
-  // continue and resize as they arrive; false when the time ran out.
-  bool waitReadable(int fd, int timeoutMs);
+  enum class Wake { Readable, Signal, Timeout };
+  // Waits up to `timeoutMs` (-1: without end) for `fd` to be readable (-1: for nothing),
+  // handling stop, continue and resize as they arrive; says which came first.
+  Wake waitReadable(int fd, int timeoutMs);
   void handleLoopSignals();
   void installSignals();
   void putSignalsBack();
@@ -70,7 +71,15 @@ class TerminalHost : public Presenter, public KeySource {
   // The bytes of the next picture: images where they fit, else the text picture; a change
   // from one to the other takes the images away first.
   std::string pictureFrame(const Screen& screen);
-  KeyRead nextDecoded(bool wait);
+  void show(const Screen& screen, std::string_view after);
+  // With standard input redirected the picture stays on the terminal's normal screen.
+  bool pictureStays() const { return !setup_.decodeKeys && setup_.pictureFd >= 0; }
+  std::string restoreText(int lowestRow) const;
+  int lowestShownRow() const;
+  bool noticeHoldsKeys() const;
+  void holdDecodedKeys();
+  KeyRead nextDecoded(KeyWait wait);
+  void waitForPipedBytes();
   // Reads what the terminal has into the decoder; false at its end.
   bool readTerminal();
   void tickDecoderClock();
@@ -84,11 +93,13 @@ class TerminalHost : public Presenter, public KeySource {
   bool shownAny_ = false;
   bool ended_ = false;  // restore() was called
   bool inputEnded_ = false;
-  int idlePolls_ = 0;
+  bool stopShown_ = false;          // the last present was a stop's, which waits for a key
+  std::deque<Keystroke> heldKeys_;  // typed while the notice showed
+  int restoreRow_ = 0;              // the lowest shown row in the restore string
   long long decoderClockUs_ = 0;
   int wakeRead_ = -1, wakeWrite_ = -1;
   // Redirected input, read when the wait that answers the loop's signals says it can be.
-  RedirectedBytes pipedBytes_{setup_.keysFd, [this] { waitReadable(setup_.keysFd, -1); }};
+  RedirectedBytes pipedBytes_{setup_.keysFd, [this] { waitForPipedBytes(); }};
   std::vector<char> signalStack_;
   stack_t previousStack_{};
   std::array<struct sigaction, 12> previousActions_{};  // of the signals this host handles

@@ -51,11 +51,11 @@ TEST(ClosedStreams, ThroughPipesInputClosedIsTheEndOfInputAndOutputClosedIsQuiet
 }
 
 // Input closed, the picture on the terminal: the menu is shown, the end of input ends the
-// program by itself, and the terminal is as it was.
+// program by itself, the menu stays on the normal screen, and the terminal is as it was.
 TEST(ClosedStreams, InputClosedOnATerminalShowsTheMenuAndEndsByItself) {
   PtyProgram program(BINARY.c_str(), {.closedInput = true});
   EXPECT_TRUE(exitedWithZero(program.waitForEnd()));
-  EXPECT_EQ(program.model.pictureText(15, 20, 13), "(Q)uit to DOS") << "the menu, shown last";
+  EXPECT_EQ(program.model.text(15, 20, 13), "(Q)uit to DOS") << "the menu, shown last";
   EXPECT_EQ(program.model.faults, std::vector<std::string>{});
   EXPECT_TRUE(sameModes(program.modes(), program.before));
   EXPECT_FALSE(program.model.alternate);

@@ -133,18 +133,6 @@ void pipeKeystrokes(std::uint32_t seed, int rounds, bool mutated) {
 TEST(ProgramFuzz, PipedRandomKeysGiveTheSnapshotsOfTheSameSession) { pipeKeystrokes(21, 150, false); }
 TEST(ProgramFuzz, PipedMutatedSessionsGiveTheSnapshotsOfTheSameSession) { pipeKeystrokes(22, 150, true); }
 
-// What the program showed last before it restored the terminal, row by row, trailing
-// blanks removed.
-std::vector<std::string> shownRows(const TerminalModel& model) {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= TEXT_ROWS; ++row) {
-    std::string text = model.pictureText(row, 1, TEXT_COLUMNS);
-    text.erase(text.find_last_not_of(' ') + 1);
-    rows.push_back(text);
-  }
-  return rows;
-}
-
 // The menu is up when its quit item stands in its place.
 bool menuShown(const TerminalModel& m) { return m.alternate && m.text(15, 20, 13) == "(Q)uit to DOS"; }
 
@@ -158,8 +146,20 @@ void expectRestored(PtyProgram& run) {
   EXPECT_EQ(run.model.faults, std::vector<std::string>{});
 }
 
-// With the keys from a pipe the terminal shows the session's last screen when the input
-// ends, and rings once for every bell of the session.
+// What the normal screen shows of the last picture after the end, row by row down to `last`,
+// trailing blanks removed; rows that the lines after it have scrolled away are left out.
+std::vector<std::string> normalScreenRows(const TerminalModel& model, int last) {
+  std::vector<std::string> rows;
+  for (int row = 1 + model.scrolled; row <= last; ++row) {
+    std::string text = model.text(row - model.scrolled, 1, TEXT_COLUMNS);
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+// With the keys from a pipe the terminal's normal screen keeps the session's last screen
+// when the input ends, and the terminal rings once for every bell of the session.
 void pipeKeystrokesToTheTerminal(std::uint32_t seed, int rounds, bool mutated) {
   FuzzInputs inputs(seed);
   for (int round = 0; round < rounds; ++round) {
@@ -174,8 +174,13 @@ void pipeKeystrokesToTheTerminal(std::uint32_t seed, int rounds, bool mutated) {
         << "status " << *status;
     expectRestored(run);
     const HeadlessHost session = sessionOf(keys, true);
-    const auto expected = screenTextRows(session.frames.back().screen);
-    EXPECT_EQ(shownRows(run.model), std::vector<std::string>(expected.begin(), expected.end()));
+    // Below the picture's last row with anything on it come the repeated message and the prompt.
+    const auto rows = screenTextRows(session.frames.back().screen);
+    std::vector<std::string> expected(rows.begin(), rows.end());
+    while (!expected.empty() && expected.back().empty()) expected.pop_back();
+    const int last = static_cast<int>(expected.size());
+    expected.erase(expected.begin(), expected.begin() + std::min(run.model.scrolled, last));
+    EXPECT_EQ(normalScreenRows(run.model, last), expected);
     EXPECT_EQ(run.model.bells, static_cast<int>(session.bells.size()));
     if (::testing::Test::HasFailure()) return;
   }

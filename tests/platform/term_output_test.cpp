@@ -59,10 +59,25 @@ struct ChangeCase {
 const std::vector<ChangeCase> CHANGE_CASES = {
     {"nothing", [](Screen&) {}, ""},
     {"two characters", [](Screen& s) { s.moveCursor(3, 5), s.writeText("Fe"); }, "\x1b[3;5HFe"},
-    {"a gap on the row is skipped forward", [](Screen& s) { s.moveCursor(3, 5), s.writeText("A   B"); },
-     "\x1b[3;5HA\x1b[3CB"},
-    {"the next cell after a one-cell gap", [](Screen& s) { s.moveCursor(7, 1), s.writeText("a b"); },
-     "\x1b[7;1Ha\x1b[Cb"},
+    {"a long gap on the row is moved over", [](Screen& s) { s.moveCursor(3, 5), s.writeText("A     B"); },
+     "\x1b[3;5HA\x1b[5CB"},
+    {"a short gap is written again", [](Screen& s) { s.moveCursor(3, 5), s.writeText("A   B"); },
+     "\x1b[3;5HA   B"},
+    {"a gap of box characters is moved over",
+     [](Screen& s) { s.moveCursor(7, 1), s.writeChar(196), s.writeChar(196), s.writeChar(196); },
+     "\x1b[7H\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"},
+    {"the next row from column 1",
+     [](Screen& s) { s.moveCursor(3, 70), s.writeText("x"), s.moveCursor(4, 1), s.writeText("y"); },
+     "\x1b[3;70Hx\n\ry"},
+    {"the next row in the same column",
+     [](Screen& s) { s.moveCursor(3, 10), s.writeText("x"), s.moveCursor(4, 11), s.writeText("y"); },
+     "\x1b[3;10Hx\ny"},
+    {"rows further down, back along the row",
+     [](Screen& s) {
+       s.moveCursor(3, 40), s.writeText("x"), s.moveCursor(4, 38), s.writeText("y"), s.moveCursor(9, 39),
+           s.writeText("z");
+     },
+     "\x1b[3;40Hx\n\x1b[3Dy\x1b[5Bz"},
     {"the same character written again", [](Screen& s) { s.moveCursor(2, 1), s.writeText("Hg"); }, ""},
     {"rows apart",
      [](Screen& s) { s.moveCursor(1, 1), s.writeText("x"), s.moveCursor(25, 80), s.writeText("y"); },
@@ -72,9 +87,8 @@ const std::vector<ChangeCase> CHANGE_CASES = {
     {"a blanked cell is written as a blank", [](Screen& s) { s.moveCursor(2, 2), s.writeText(" "); },
      "\x1b[2;2H "},
     {"overwrite mark", [](Screen& s) { s.moveCursor(5, 10), s.setMark(EditMark::Overwrite); },
-     "\x1b[5;10H\x1b[0;37;40;7m "},
-    {"insert mark", [](Screen& s) { s.moveCursor(2, 2), s.setMark(EditMark::Insert); },
-     "\x1b[2;2H\x1b[0;37;40;4mg"},
+     "\x1b[5;10H\x1b[7m "},
+    {"insert mark", [](Screen& s) { s.moveCursor(2, 2), s.setMark(EditMark::Insert); }, "\x1b[2;2H\x1b[4mg"},
 };
 
 TEST(TermOutput, WritesOnlyTheCellsThatChanged) {
@@ -171,25 +185,48 @@ TEST(TermOutput, ControlCodesInCellsShowAsTheirPictures) {
   }
 }
 
-TEST(TermOutput, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
+// The notice's words as the terminal shows them, row after row.
+std::string shownWords(const TerminalModel& model) {
+  std::string words;
+  for (int row = 1; row <= model.rows(); ++row) {
+    std::string text = model.row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, text.find_first_not_of(' '));
+    if (text.empty()) continue;
+    words += (words.empty() ? "" : " ") + text;
+  }
+  return words;
+}
+
+TEST(TermOutput, ATerminalTooSmallForTheWindowShowsANoticeUntilItIsLargeEnough) {
   TermOutput output(20, 60);
   TerminalModel model = startedModel(20, 60);
   Screen screen = textScreen({{{1, 1}, "Fe"}});
   model.feed(output.frame(screen));
   EXPECT_EQ(model.faults, std::vector<std::string>{});
   EXPECT_EQ(model.unwrittenCells(), 0);
-  EXPECT_NE(model.row(10).find("The terminal is 60x20; ORBITALIS needs 80x25."), std::string::npos)
-      << model.row(10);
+  EXPECT_EQ(shownWords(model), "The terminal is 60x20; ORBITALIS needs at least 80x16. Ctrl-C quits.");
   EXPECT_FALSE(model.contains("Fe"));
   screen.writeText("Cu");
   EXPECT_EQ(output.frame(screen), "") << "the notice stays as it is";
 
-  // Too small in one direction only; a notice too wide for the terminal is cut.
-  output.resize(30, 20);
-  model.resize(30, 20);
-  model.feed(output.frame(screen));
-  EXPECT_EQ(model.faults, std::vector<std::string>{});
-  EXPECT_EQ(model.row(15), "The terminal is 20x3");
+  // Too small in one direction only; a narrow terminal gets the words on several rows.
+  struct Size {
+    int rows, columns;
+  };
+  for (const Size size : {Size{30, 20}, Size{15, 80}, Size{25, 79}, Size{1, 1}}) {
+    const std::string name = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+    SCOPED_TRACE(name);
+    output.resize(size.rows, size.columns);
+    model.resize(size.rows, size.columns);
+    model.feed(output.frame(screen));
+    EXPECT_EQ(model.faults, std::vector<std::string>{});
+    EXPECT_EQ(model.unwrittenCells(), 0);
+    if (size.rows > 4) {
+      EXPECT_EQ(shownWords(model),
+                "The terminal is " + name + "; ORBITALIS needs at least 80x16. Ctrl-C quits.");
+    }
+  }
 
   output.resize(25, 80);
   model.resize(25, 80);
@@ -197,6 +234,109 @@ TEST(TermOutput, ASmallTerminalShowsANoticeUntilItIsLargeEnough) {
   EXPECT_EQ(model.faults, std::vector<std::string>{});
   EXPECT_EQ(model.unwrittenCells(), 0);
   EXPECT_EQ(model.text(1, 1, 4), "FeCu");
+}
+
+// A terminal of 16 to 24 rows shows a window of the picture's rows: from the top while that
+// holds the text and the cursor, else the window ending on the lower of the cursor's row and
+// the lowest row with anything on it.
+TEST(TermOutput, AShortTerminalShowsTheWindowOfRowsThatHoldsTheCursorAndTheText) {
+  struct WindowCase {
+    const char* what;
+    int rows;
+    int lowestText;  // the row of the lowest text (0: none)
+    Cursor cursor;
+    bool marked;  // the overwrite mark on the cursor's cell, else a blank cursor row
+    int firstShown;
+  };
+  const WindowCase CASES[] = {
+      {"everything fits in 24 rows", 24, 19, {15, 33}, true, 1},
+      {"a prompt on row 23 fits in 23 rows", 23, 23, {23, 50}, true, 1},
+      {"a prompt on row 23 in 16 rows", 16, 23, {23, 50}, true, 8},
+      {"a blank cursor row under the text costs no row of text", 23, 23, {24, 1}, false, 1},
+      {"the same in 16 rows", 16, 23, {24, 1}, false, 8},
+      {"the cursor above text further down", 16, 23, {20, 5}, true, 5},
+      {"the cursor above the text's end, all of it in the window", 20, 24, {2, 1}, true, 1},
+      {"a blank screen", 16, 0, {1, 1}, true, 1},
+  };
+  for (const WindowCase& c : CASES) {
+    SCOPED_TRACE(c.what);
+    Screen screen;
+    screen.moveCursor(1, 1);
+    screen.writeText("top");
+    if (c.lowestText == 0) screen.clearScreen();
+    if (c.lowestText > 0) {
+      screen.moveCursor(c.lowestText, 70);
+      screen.writeText("low");
+    }
+    screen.moveCursor(c.cursor.row, c.cursor.column);
+    if (c.marked) screen.setMark(EditMark::Overwrite);
+    TermOutput output(c.rows, 80);
+    TerminalModel model = startedModel(c.rows, 80);
+    model.feed(output.frame(screen));
+    EXPECT_EQ(model.faults, std::vector<std::string>{});
+    EXPECT_EQ(model.unwrittenCells(), 0);
+    EXPECT_EQ(output.firstShownRow(), c.firstShown);
+    for (int row = 1; row <= c.rows; ++row) {
+      const int pictureRow = c.firstShown + row - 1;
+      EXPECT_EQ(model.text(row, 1, 3), pictureRow == 1 && c.lowestText > 0 ? "top" : "   ") << row;
+      EXPECT_EQ(model.text(row, 70, 3), pictureRow == c.lowestText ? "low" : "   ") << row;
+      EXPECT_EQ(model.cell(row, c.cursor.column).reverse, c.marked && pictureRow == c.cursor.row) << row;
+    }
+  }
+}
+
+// The window follows the cursor down and back up, writing only the cells that differ.
+TEST(TermOutput, TheWindowMovesWithTheCursorWritingOnlyWhatDiffers) {
+  TermOutput output(16, 80);
+  TerminalModel model = startedModel(16, 80);
+  Screen screen = textScreen({{{1, 1}, "Search"}, {{12, 1}, "Middle"}});
+  model.feed(output.frame(screen));
+  EXPECT_EQ(model.text(12, 1, 6), "Middle");
+
+  screen.moveCursor(23, 17);
+  screen.writeText("What is the element symbol? ");
+  screen.setMark(EditMark::Overwrite);
+  const long long before = model.cellWrites;
+  model.feed(output.frame(screen));
+  EXPECT_EQ(output.firstShownRow(), 8);
+  EXPECT_EQ(model.text(5, 1, 6), "Middle");
+  EXPECT_EQ(model.text(16, 17, 28), "What is the element symbol? ");
+  EXPECT_TRUE(model.cell(16, 45).reverse);
+  EXPECT_LT(model.cellWrites - before, 80) << "the rows that are blank in both windows stay as they are";
+
+  screen.clearScreen();
+  screen.moveCursor(1, 1);
+  screen.writeText("Menu");
+  model.feed(output.frame(screen));
+  EXPECT_EQ(output.firstShownRow(), 1);
+  EXPECT_EQ(model.text(1, 1, 6), "Menu  ");
+  EXPECT_FALSE(model.contains("Middle"));
+  EXPECT_FALSE(model.contains("symbol"));
+  EXPECT_EQ(model.faults, std::vector<std::string>{});
+}
+
+// Around the picture the terminal is cleared by one erase with the background set, so a
+// frame costs the picture, never the terminal: the largest size a terminal can report too.
+TEST(TermOutput, AnyTerminalSizeCostsOnlyThePicture) {
+  const Screen screen = textScreen({{{1, 1}, "Fe"}, {{25, 79}, "Zn"}});
+  const std::size_t pictureBytes = TermOutput(25, 80).frame(screen).size();
+  struct Size {
+    int rows, columns;
+  };
+  for (const Size size : {Size{26, 81}, Size{60, 200}, Size{10000, 10000}, Size{65535, 65535}}) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    TermOutput output(size.rows, size.columns);
+    TerminalModel model = startedModel(size.rows, size.columns);
+    const std::string bytes = output.frame(screen);
+    EXPECT_LT(bytes.size(), pictureBytes + 25 * 16 + 16) << "a move per row and one erase more";
+    model.feed(bytes);
+    EXPECT_EQ(model.faults, std::vector<std::string>{});
+    EXPECT_EQ(model.unwrittenCells(), 0);
+    const int top = (size.rows - 25) / 2 + 1, left = (size.columns - 80) / 2 + 1;
+    EXPECT_EQ(model.text(top, left, 2), "Fe");
+    EXPECT_EQ(model.text(top + 24, left + 78, 2), "Zn");
+    EXPECT_EQ(model.cell(size.rows, size.columns).background, 40);
+  }
 }
 
 TEST(TermOutput, InvalidateAndModeChangesRedrawEverything) {

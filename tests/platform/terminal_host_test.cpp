@@ -127,6 +127,16 @@ TEST_F(HostOnPty, ASequenceSplitAcrossReadsIsOneKeyAndALoneEscComesByItsTimeout)
   type("\x1b");
   read = pollUntilKey(host);
   EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character(27));
+
+  // An idle poll blocks without end, but a held Esc still comes by its timeout.
+  type("\x1b");
+  read = host.nextKeystroke(KeyWait::Idle);
+  EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::character(27));
+  type("\x1b[1;5");
+  EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+  type("D");
+  read = host.nextKeystroke(KeyWait::Idle);
+  EXPECT_TRUE(read.status == KeyRead::Status::Key && read.key == Keystroke::extended(Scan::CtrlLeft));
 }
 
 // Type-ahead is in two places: what the host has read (decoded keys, held bytes) and what

@@ -26,9 +26,9 @@ std::string describeModes(const termios& t) {
   return out;
 }
 
+// The menu is up (on whichever screen the program draws).
 bool menuShown(const TerminalModel& m, int top = 1, int left = 1) {
-  return m.alternate && m.text(top + 14, left + 19, 13) == "(Q)uit to DOS" &&
-         m.text(top + 18, left + 62, 1) == "┘";
+  return m.text(top + 14, left + 19, 13) == "(Q)uit to DOS" && m.text(top + 18, left + 62, 1) == "┘";
 }
 
 // The terminal as it was: the same modes, the main screen, the cursor shown, no colours.
@@ -194,6 +194,22 @@ const std::vector<Ending> ENDINGS = {
        ::kill(p.pid, SIGTERM);
      },
      0, SIGTERM, ""},
+    {"Ctrl-C while the notice shows, with keys typed before it", false,
+     [](PtyProgram& p) {
+       p.resize(20, 70);
+       ASSERT_TRUE(p.waitForText("The terminal is 70x20; ORBITALIS needs at least 80x16. Ctrl-C quits."));
+       EXPECT_TRUE(p.type("nfe\x03"));
+     },
+     0, 0, ""},
+    {"a break's stop when the terminal shrinks under it", false,
+     [](PtyProgram& p) {
+       EXPECT_TRUE(p.type("n"));
+       ASSERT_TRUE(p.waitForText("element? "));
+       EXPECT_TRUE(p.type("ab\x03"));
+       ASSERT_TRUE(p.waitForText("Hit any key to return to system"));
+       p.resize(20, 70);  // the stop does not wait where its message cannot be seen
+     },
+     0, 0, "*Break*"},
     {"SIGINT with redirected input", true, [](PtyProgram& p) { ::kill(p.pid, SIGINT); }, 0, SIGINT, ""},
     {"a crash (SIGSEGV)", false, [](PtyProgram& p) { ::kill(p.pid, SIGSEGV); }, 0, SIGSEGV, ""},
     {"an abort (SIGABRT)", false, [](PtyProgram& p) { ::kill(p.pid, SIGABRT); }, 0, SIGABRT, ""},
@@ -204,7 +220,9 @@ TEST(TerminalPty, EveryEndingLeavesTheTerminalAsItWas) {
     SCOPED_TRACE(ending.what);
     PtyProgram program(ORBITALIS_BINARY, {25, 80, ending.pipedInput});
     ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
-    EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode";
+    EXPECT_EQ(program.model.alternate, !ending.pipedInput);
+    // Keys typed at the terminal stay signals while the keys come from a pipe.
+    EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO | ISIG), ending.pipedInput ? ISIG : 0u) << "raw mode";
     ending.act(program);
     const int status = program.waitForEnd().value_or(-1);
     if (ending.signal != 0) {
@@ -238,6 +256,159 @@ TEST(TerminalPty, WithRedirectedInputWhatIsTypedAtTheTerminalIsDiscarded) {
   EXPECT_FALSE(program.model.contains("zz"));
 }
 
+// The rows of the picture from the top, as a terminal of 80x25 shows them.
+bool reportShown(const TerminalModel& m) {
+  return m.text(1, 1, 21) == "iron's report sheet.." &&
+         m.text(19, 7, 38) == "Electron Configuration: [Ar]3d(6)4s(2)" &&
+         m.text(23, 33, 16) == "Press any key...";
+}
+bool atomicNumberPrompt(const TerminalModel& m, int row) {
+  return m.text(row, 17, 29) == "What is the atomic number? 26" && m.cell(row, 46).reverse;
+}
+
+// Terminals that open at 80x24, or lose a row to a status line, show the menu, a typed search
+// and a report sheet whole; a terminal of 16 rows the window that holds the typed line.
+TEST(TerminalPty, ShortTerminalsShowTheMenuTheSearchAndTheReportSheet) {
+  for (int rows : {24, 23}) {
+    SCOPED_TRACE(rows);
+    PtyProgram program(ORBITALIS_BINARY, {rows, 80});
+    ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) {
+      return menuShown(m) && m.text(2, 17, 45) == "     * * * * * * ORBITALIS * * * * * * v 1.01";
+    }));
+    EXPECT_TRUE(program.type("a26"));
+    ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return atomicNumberPrompt(m, 23); }));
+    EXPECT_TRUE(program.type("\r"));
+    ASSERT_TRUE(program.waitUntil(reportShown));
+    EXPECT_TRUE(program.type(" "));
+    ASSERT_TRUE(
+        program.waitUntil([](const TerminalModel& m) { return menuShown(m) && !m.contains("iron"); }));
+    EXPECT_EQ(program.model.unwrittenCells(), 0);
+    EXPECT_TRUE(program.type("q"));
+    EXPECT_EQ(program.waitForEnd(), 0);
+    expectRestored(program);
+  }
+  // The menu's cursor rests under its quit item: the window holds the rows down to there.
+  PtyProgram program(ORBITALIS_BINARY, {16, 80});
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) {
+    return m.text(15, 20, 13) == "(Q)uit to DOS" && m.text(1, 13, 1) == "┌" && m.text(16, 13, 1) == "├";
+  }));
+  EXPECT_TRUE(program.type("a26"));
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return atomicNumberPrompt(m, 16); }));
+  EXPECT_TRUE(program.type("q"));
+  ::kill(program.pid, SIGTERM);
+  EXPECT_TRUE(program.waitForEnd());
+  expectRestored(program);
+}
+
+// Narrower than 80 columns the notice shows; the keys typed meanwhile wait for the picture
+// and act once it is back: the bell of an Up typed behind the notice rings only after the
+// line is on the terminal again.
+TEST(TerminalPty, BehindTheNoticeKeysWaitForThePicture) {
+  PtyProgram program(ORBITALIS_BINARY);
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  EXPECT_TRUE(program.type("n"));
+  ASSERT_TRUE(program.waitForText("What is the name of the element? "));
+  program.resize(20, 70);
+  ASSERT_TRUE(program.waitForText("The terminal is 70x20; ORBITALIS needs at least 80x16. Ctrl-C quits."));
+  std::vector<bool> lineShownAtBells;
+  program.model.onBell = [&](const TerminalModel& m) {
+    lineShownAtBells.push_back(m.contains("What is the name of the element? fe"));
+  };
+  EXPECT_TRUE(program.type("fe\x1b[A"));
+  const auto deadline = std::chrono::steady_clock::now() + PtyProgram::DEADLINE;
+  while (program.waitingInput() > 0 && std::chrono::steady_clock::now() < deadline) {
+  }
+  program.resize(25, 80);
+  ASSERT_TRUE(program.waitUntil([&](const TerminalModel& m) {
+    return m.text(23, 17, 35) == "What is the name of the element? fe" && !lineShownAtBells.empty();
+  }));
+  EXPECT_EQ(lineShownAtBells, std::vector<bool>{true});
+  EXPECT_TRUE(program.type("\x03"));
+  ASSERT_TRUE(program.waitForText("Hit any key to return to system"));
+  EXPECT_TRUE(program.type("x"));
+  EXPECT_EQ(program.waitForEnd(), 0);
+  expectRestored(program);
+}
+
+// With keys from a pipe the last picture stays on the normal screen, the prompt on the line
+// under its lowest row; the terminal's signal keys act as in any program, and a stopped
+// program shows its picture again when it goes on.
+TEST(TerminalPty, PipedKeysLeaveTheirLastPictureAndTheSignalKeysStayOn) {
+  {
+    PtyProgram program(ORBITALIS_BINARY, {25, 80, true});
+    EXPECT_TRUE(program.feedInput("a26\r"));
+    program.closeInput();
+    EXPECT_EQ(program.waitForEnd(), 0);
+    expectRestored(program);
+    EXPECT_TRUE(reportShown(program.model)) << program.model.row(1);
+    EXPECT_EQ(program.model.cursor(), std::make_pair(24, 1));
+    EXPECT_EQ(program.model.scrolled, 0);
+    EXPECT_EQ(program.model.mainText, "");
+  }
+  {
+    // Piped keys wait behind the notice as typed ones do: the q ends the program only once
+    // the menu is back, and the menu is the picture left.
+    PtyProgram program(ORBITALIS_BINARY, {20, 70, true});
+    EXPECT_TRUE(program.feedInput("q"));
+    ASSERT_TRUE(program.waitForText("The terminal is 70x20; ORBITALIS needs at least 80x16. Ctrl-C quits."));
+    program.resize(25, 80);
+    EXPECT_EQ(program.waitForEnd(), 0);
+    expectRestored(program);
+    EXPECT_TRUE(menuShown(program.model));
+  }
+  struct SignalKey {
+    const char* key;
+    int signal;
+  };
+  for (const SignalKey k : {SignalKey{"\x03", SIGINT}, SignalKey{"\x1c", SIGQUIT}}) {
+    SCOPED_TRACE(k.signal);
+    PtyProgram program(ORBITALIS_BINARY, {25, 80, true});  // nothing comes from the pipe
+    ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+    EXPECT_TRUE(program.type(k.key));
+    const int status = program.waitForEnd().value_or(-1);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == k.signal) << "status " << status;
+    expectRestored(program);
+    EXPECT_TRUE(menuShown(program.model));
+    EXPECT_EQ(program.model.cursor(), std::make_pair(20, 1));
+  }
+  PtyProgram program(ORBITALIS_BINARY, {25, 80, true});
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  EXPECT_TRUE(program.type("\x1a"));
+  const int status = program.waitForStop().value_or(-1);
+  ASSERT_TRUE(WIFSTOPPED(status)) << status;
+  expectRestored(program);
+  program.model.resize(25, 80);  // the shell has written over it meanwhile
+  ::kill(program.pid, SIGCONT);
+  EXPECT_TRUE(program.waitUntil(
+      [](const TerminalModel& m) { return menuShown(m) && m.unwrittenCells() == 0 && !m.cursorVisible; }));
+  program.closeInput();
+  EXPECT_EQ(program.waitForEnd(), 0);
+  expectRestored(program);
+}
+
+// The largest size a terminal can report costs the picture, not the terminal.
+TEST(TerminalPty, ATerminalOf65535By65535CostsOnlyThePicture) {
+  PtyProgram program(ORBITALIS_BINARY, {65535, 65535});
+  const int top = (65535 - 25) / 2 + 1, left = (65535 - 80) / 2 + 1;
+  ASSERT_TRUE(program.waitUntil([&](const TerminalModel& m) { return menuShown(m, top, left); }));
+  EXPECT_EQ(program.model.unwrittenCells(), 0);
+  EXPECT_LE(program.model.cellWrites, 2 * 80 * 25) << "the wait message's screen and the menu's changes";
+  EXPECT_TRUE(program.type("q"));
+  EXPECT_EQ(program.waitForEnd(), 0);
+  expectRestored(program);
+}
+
+// The start's wait message is on the terminal while the bell sounds.
+TEST(TerminalPty, TheWaitMessageShowsAtTheBell) {
+  PtyProgram program(ORBITALIS_BINARY);
+  std::vector<std::string> shownAtBells;
+  program.model.onBell = [&](const TerminalModel& m) { shownAtBells.push_back(m.text(1, 1, 28)); };
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  EXPECT_EQ(shownAtBells, std::vector<std::string>{"Accesing data...please wait."});
+  EXPECT_TRUE(program.type("q"));
+  EXPECT_EQ(program.waitForEnd(), 0);
+}
+
 TEST(TerminalPty, StopRestoresTheTerminalAndContinueRedrawsEverything) {
   PtyProgram program(ORBITALIS_BINARY);
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
@@ -264,7 +435,7 @@ TEST(TerminalPty, ResizedTo60x20AndBackTheProgramGoesOnWhereItWas) {
 
   program.resize(20, 60);
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) {
-    return m.contains("The terminal is 60x20; ORBITALIS needs 80x25.") && m.unwrittenCells() == 0;
+    return m.contains("The terminal is 60x20; ORBITALIS needs at least 80x16.") && m.unwrittenCells() == 0;
   }));
   EXPECT_FALSE(program.model.contains("element"));
 
