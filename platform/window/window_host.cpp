@@ -114,8 +114,10 @@ std::string missingDisplay() {
 // nobody sees; what the libraries complain of while they are tried goes to the null device.
 void startVideo() {
   if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0') {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(SDL_GetError());
-    return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+    const std::string error = SDL_GetError();
+    SDL_Quit();
+    throw WindowUnavailable(error);
   }
   bool started = false;
   {
@@ -129,7 +131,9 @@ void startVideo() {
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
-  if (!started) throw WindowUnavailable(missingDisplay());
+  if (started) return;
+  SDL_Quit();  // the constructor throws: no destructor will
+  throw WindowUnavailable(missingDisplay());
 }
 
 }  // namespace

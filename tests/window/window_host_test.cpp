@@ -506,13 +506,14 @@ Started startProgram(const std::vector<std::string>& args) {
   return {pid, err[0]};
 }
 
-// SDL's driver choice left to the program, and no display of any kind.
+// SDL's driver choice left to the program, and no display of any kind. With the sanitizers,
+// the leak checker leaves out what libdbus keeps (tests/window/dbus_leak.supp).
 std::vector<std::string> withoutDisplay(std::vector<std::string> settings) {
-  std::vector<std::string> args = {"/usr/bin/env",    "-u",
-                                   "SDL_VIDEODRIVER", "-u",
-                                   "DISPLAY",         "-u",
-                                   "WAYLAND_DISPLAY", "-u",
-                                   "XDG_RUNTIME_DIR", "SDL_AUDIODRIVER=dummy"};
+  const std::string suppressions = std::string(ORBITALIS_SOURCE_DIR) + "/tests/window/dbus_leak.supp";
+  std::vector<std::string> args = {"/usr/bin/env", "SDL_AUDIODRIVER=dummy",
+                                   "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions};
+  for (const char* unset : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+    args.insert(args.begin() + 1, {"-u", unset});
   args.insert(args.end(), settings.begin(), settings.end());
   args.push_back(windowProgram());
   return args;
