@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for ORBITALIS and builds it, then runs the program, the tests
 # or the benchmarks. Packages are checked with dpkg-query and only missing ones installed.
-# Each verb builds in a folder of its own (build-run, build-test, build-sanitize,
+# Each verb builds in a folder of its own (build-run, build-test, build-sanitize, build-web,
 # build-release), so that a build by hand in build/ is never mixed with them.
 #   ./setup.sh run [args...]   build and run the program
 #   ./setup.sh test            build normally and with sanitizers, run every test in both
 #   ./setup.sh bench           build for release and print the benchmark table
+#   ./setup.sh web             build the web page and serve it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev pkg-config)
 # sixel2png decodes the sixels of the graphics tests; xterm as a VT340 with the 8x16 font
 # and kitty on Mesa's software GL, under Xvfb, with xdotool and ImageMagick's import, are
-# the real-terminal tests.
+# the real-terminal tests. The bench types into the window with xdotool and checks the
+# screen changed with import.
 TEST_PACKAGES=(clang-format libsixel-bin xvfb xterm xfonts-base kitty libgl1-mesa-dri xdotool imagemagick)
-BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf)
+WEB_PACKAGES=(emscripten chromium)
+BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf xdotool imagemagick)
 
 stage_started=0
 stage() {
@@ -62,7 +65,7 @@ case "${1:-}" in
     ;;
   test)
     stage "packages"
-    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
     stage "build"
     build build-test -DORBITALIS_TESTS=ON
     stage "tests"
@@ -76,13 +79,19 @@ case "${1:-}" in
     ;;
   bench)
     shift
-    ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
     cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DORBITALIS_TESTS=OFF -DORBITALIS_BENCH=ON >/dev/null
     cmake --build build-release -j"$jobs"
     exec bash bench/run.sh build-release "$@"
     ;;
+  web)
+    ensure_packages "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build-web -j"$jobs"
+    exec /usr/bin/python3 tools/serve_web.py build-web/web
+    ;;
   *)
-    echo "usage: ./setup.sh run|test|bench" >&2
+    echo "usage: ./setup.sh run|test|bench|web" >&2
     exit 2
     ;;
 esac

@@ -1,9 +1,11 @@
 // Measures the program on the terminal host through a pseudo-terminal of 80x25, as a user's
-// terminal sees it: the processor time it takes while the menu waits, how long a keystroke
-// takes to reach the screen, and how many bytes a search writes. Prints "name value" lines.
-//   orbitalis_pty_probe idle BINARY SECONDS
+// terminal sees it: how often it wakes and the processor time it takes while it waits on
+// the menu or in a line, how long a keystroke takes to reach the screen, and how many
+// bytes a search writes. Prints "name value" lines.
+//   orbitalis_pty_probe idle BINARY SECONDS menu|line
 //   orbitalis_pty_probe latency BINARY ROUNDS
 //   orbitalis_pty_probe bytes BINARY
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -100,19 +102,53 @@ class Child {
     return all + readBurst(50, 50).bytes;
   }
 
-  // Nanoseconds the program has run on a processor (the scheduler's own count).
-  long long cpuNs() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
-    long long ns = 0;
-    in >> ns;
-    return ns;
+  // Everything the program writes in the next `ms` milliseconds, read as it comes.
+  std::size_t drainFor(int ms) {
+    std::size_t bytes = 0;
+    const long long deadline = nowNs() + ms * 1000000LL;
+    for (long long left = deadline - nowNs(); left > 0; left = deadline - nowNs()) {
+      pollfd fd{master_, POLLIN, 0};
+      if (::poll(&fd, 1, static_cast<int>(left / 1000000 + 1)) <= 0) continue;
+      char buffer[8192];
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      bytes += static_cast<std::size_t>(n);
+    }
+    return bytes;
   }
-  long long voluntarySwitches() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atoll(line.c_str() + 24);
-    return 0;
+
+  // The scheduler's counts summed over every thread of the program: nanoseconds run on a
+  // processor, and context switches (each wake-up from a wait is one, and so is each time
+  // the program is put off a processor while it runs).
+  struct Counts {
+    long long cpuNs = 0, switches = 0;
+  };
+  Counts counts() const { return countsOf(pid_); }
+
+  static Counts countsOf(pid_t pid) {
+    Counts total;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (dir == nullptr) die("opendir");
+    while (const dirent* entry = ::readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      const std::string task = tasks + "/" + entry->d_name;
+      std::ifstream schedstat(task + "/schedstat");
+      long long ns = 0;
+      schedstat >> ns;
+      total.cpuNs += ns;
+      std::ifstream status(task + "/status");
+      std::string line;
+      while (std::getline(status, line)) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string key = line.substr(0, colon);
+        if (key == "voluntary_ctxt_switches" || key == "nonvoluntary_ctxt_switches")
+          total.switches += std::atoll(line.c_str() + colon + 1);
+      }
+    }
+    ::closedir(dir);
+    return total;
   }
 
  private:
@@ -127,19 +163,29 @@ long long median(std::vector<long long> values) {
   return values[values.size() / 2];
 }
 
-// The share of one processor the program takes while the menu waits for a key, and how
-// often it wakes.
-int idle(const char* binary, int seconds) {
+// How often the program wakes and the share of one processor it takes while it waits for
+// a key on the menu, or in a line (the number search's prompt, opened with "a").
+int idle(const char* binary, int seconds, const std::string& where) {
   Child child(binary);
   child.untilMenu();
-  const long long cpuBefore = child.cpuNs(), switchesBefore = child.voluntarySwitches(), start = nowNs();
-  child.readBurst(seconds * 1000, seconds * 1000);
+  if (where == "line") {
+    child.type("a");
+    if (child.readBurst(100).bytes.empty()) Child::die("no prompt");
+  }
+  child.drainFor(200);
+  const Child::Counts before = child.counts();
+  const long long start = nowNs();
+  const std::size_t written = child.drainFor(seconds * 1000);
   const long long elapsed = nowNs() - start;
-  const long long cpu = child.cpuNs() - cpuBefore;
-  std::printf("idle_cpu_percent %.4f\n", 100.0 * static_cast<double>(cpu) / static_cast<double>(elapsed));
-  std::printf(
-      "idle_wakeups_per_second %.1f\n",
-      static_cast<double>(child.voluntarySwitches() - switchesBefore) / (static_cast<double>(elapsed) / 1e9));
+  const Child::Counts after = child.counts();
+  const double elapsedSeconds = static_cast<double>(elapsed) / 1e9;
+  std::printf("idle_cpu_percent %.4f\n",
+              100.0 * static_cast<double>(after.cpuNs - before.cpuNs) / static_cast<double>(elapsed));
+  std::printf("idle_wakeups %lld\n", after.switches - before.switches);
+  std::printf("idle_wakeups_per_second %.2f\n",
+              static_cast<double>(after.switches - before.switches) / elapsedSeconds);
+  std::printf("idle_bytes %zu\n", written);
+  std::printf("idle_seconds %.2f\n", elapsedSeconds);
   return 0;
 }
 
@@ -201,10 +247,11 @@ int bytes(const char* binary) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[1] : "";
-  if (mode == "idle" && argc == 4) return idle(argv[2], std::atoi(argv[3]));
+  if (mode == "idle" && argc == 5) return idle(argv[2], std::atoi(argv[3]), argv[4]);
   if (mode == "latency" && argc == 4) return latency(argv[2], std::atoi(argv[3]));
   if (mode == "bytes" && argc == 3) return bytes(argv[2]);
-  std::fprintf(stderr,
-               "usage: orbitalis_pty_probe idle BINARY SECONDS | latency BINARY ROUNDS | bytes BINARY\n");
+  std::fprintf(
+      stderr,
+      "usage: orbitalis_pty_probe idle BINARY SECONDS menu|line | latency BINARY ROUNDS | bytes BINARY\n");
   return 2;
 }

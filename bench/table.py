@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Turns the measurements of bench/run.sh into its one table: each figure the median of
-its repeated runs, the reference of the same run, the target and whether it is met."""
+its repeated runs, the reference of the same run, the method, the target and whether it is
+met. The exit status is 1 when a target is missed."""
 
 import json
 import os
@@ -16,13 +17,15 @@ def hyperfine_median(path, index=0):
 
 
 def probe_values(path, name):
-    """The medians over the probe's runs of the figure `name`."""
+    """The median, over the runs in a file of "name value" lines, of the figure `name`."""
     values = []
     with open(path) as f:
         for line in f:
             key, value = line.split()
             if key == name:
                 values.append(float(value))
+    if not values:
+        sys.exit(f"{path}: no {name}")
     return statistics.median(values)
 
 
@@ -46,57 +49,83 @@ def machine():
     return f"nproc {nproc}, {cpu}"
 
 
+def idle_rows(path, host, place):
+    """The wake-up row and the processor row of one idle measurement."""
+    wakeups = probe_values(path, "idle_wakeups")
+    seconds = probe_values(path, "idle_seconds")
+    cpu = probe_values(path, "idle_cpu_percent")
+    method = ("context switches of all threads, /proc/PID/task/*/status, over "
+              f"{seconds:.0f} s")
+    return [
+        (f"wake-ups while idle {place}, {host}", f"{wakeups:.0f} ({wakeups / seconds:.1f} /s)", "-", method,
+         f"0 over {seconds:.0f} s", wakeups == 0),
+        (f"processor time while idle {place}, {host}", f"{cpu:.3f} % of a core", "-",
+         "/proc/PID/task/*/schedstat over the same time", "< 0.05 % of a core", cpu < 0.05),
+    ]
+
+
 def main():
     work, lookups = sys.argv[1], int(sys.argv[2])
     path = lambda name: os.path.join(work, name)
 
-    lookup = hyperfine_median(path("lookup-orbitalis.json"))
-    gperiodic = hyperfine_median(path("lookup-gperiodic.json"))
+    lookup = probe_values(path("lookup-orbitalis.txt"), "wall_median_s")
+    lookup_cpu = probe_values(path("lookup-orbitalis.txt"), "cpu_median_s")
+    gperiodic = probe_values(path("lookup-gperiodic.txt"), "wall_median_s")
     menu = hyperfine_median(path("menu.json"), 0)
     true = hyperfine_median(path("menu.json"), 1)
-    many = hyperfine_median(path("many.json"))
+    many = probe_values(path("many-orbitalis.txt"), "wall_median_s")
+    cat = probe_values(path("many-cat.txt"), "wall_median_s")
+    with open(path("many-lookups.bytes")) as f:
+        many_bytes = int(f.read())
     per_second = lookups / many
-    rss_kib = max(statistics.median(numbers(path("rss-one.all"))), statistics.median(numbers(path("rss-many.all"))))
-    idle = probe_values(path("idle.txt"), "idle_cpu_percent")
-    wakeups = probe_values(path("idle.txt"), "idle_wakeups_per_second")
+    rss_kib = max(statistics.median(numbers(path(f"rss-{name}.all")))
+                  for name in ("one-lookup.keys", "many-lookups.keys"))
     latency = probe_values(path("latency.txt"), "latency_us")
     first_draw = probe_values(path("bytes.txt"), "bytes_first_menu")
     there = probe_values(path("bytes.txt"), "bytes_search_and_report")
     back = probe_values(path("bytes.txt"), "bytes_back_to_menu")
 
+    spawn = "whole process, no shell, keys from a file (spawn timer; median of 300, 60 for gperiodic)"
     rows = [
-        ("one lookup, start to exit (`a26` and Enter as standard input)", ms(lookup),
-         f"`gperiodic 26`: {ms(gperiodic)}", f"<= 0.1 x gperiodic ({ms(0.1 * gperiodic)}); {lookup / gperiodic:.3f} x",
-         lookup <= 0.1 * gperiodic),
-        ("start to first menu (`orbitalis < /dev/null`)", ms(menu), f"`/bin/true`: {ms(true)}",
-         f"<= 3 x /bin/true ({ms(3 * true)}); {menu / true:.2f} x", menu <= 3 * true),
-        ("idle CPU on the menu, pseudo-terminal, 5 s", f"{idle:.3f} % of a core", f"{wakeups:.0f} wake-ups/s",
-         "< 0.5 % of a core", idle < 0.5),
-        ("key-to-screen latency, pseudo-terminal (slowest key's median)", f"{latency:.0f} us", "-", "< 1 ms",
-         latency < 1000),
-        ("bytes written from the menu to iron's report sheet (`a26` and Enter typed) and back, 80x25",
-         f"{there + back:.0f} B",
-         f"first full draw: {first_draw:.0f} B", "<= 4 KB (4096 B)", there + back <= 4096),
-        (f"scripted lookups per second, stream host ({lookups} in one process)", f"{per_second:,.0f} /s", "-",
-         ">= 20,000 /s", per_second >= 20000),
-        ("peak resident memory (`/usr/bin/time -f %M`)", f"{rss_kib / 1024:.2f} MiB", "-", "< 2 MiB",
-         rss_kib < 2048),
+        ("one lookup, start to exit (`orbitalis < keys`, keys `a26` Enter)", ms(lookup),
+         f"`gperiodic 26` (Xvfb up): {ms(gperiodic)}", spawn,
+         f"<= 0.05 x gperiodic ({ms(0.05 * gperiodic)}); {lookup / gperiodic:.3f} x", lookup <= 0.05 * gperiodic),
+        ("one lookup, processor time", ms(lookup_cpu), "-", "user + system time of the same runs (wait4)", "-",
+         None),
+        ("start to first menu (`orbitalis`, standard input the null device)", ms(menu), f"`/bin/true`: {ms(true)}",
+         "hyperfine -N, median of 300", f"<= 1.5 x /bin/true ({ms(1.5 * true)}); {menu / true:.2f} x",
+         menu <= 1.5 * true),
     ]
-
-    perf = path("perf.all")
-    if os.path.exists(perf) and numbers(perf):
-        rows.insert(1, ("one lookup, processor time (`perf stat -e task-clock`)",
-                        f"{statistics.median(numbers(perf)):.2f} ms", "-", "-", None))
+    rows += idle_rows(path("idle-terminal-menu.txt"), "terminal host", "on the menu")
+    rows += idle_rows(path("idle-terminal-line.txt"), "terminal host", "in a line")
+    rows += idle_rows(path("idle-window-menu.txt"), "window host (Xvfb)", "on the menu")
+    rows += idle_rows(path("idle-window-line.txt"), "window host (Xvfb)", "in a line")
+    rows += [
+        ("key-to-screen latency, terminal host (slowest key's median)", f"{latency:.0f} us", "-",
+         "pseudo-terminal, write of the key to the last byte of its frame, 3 x 40 rounds", "< 1 ms",
+         latency < 1000),
+        ("bytes from the menu to iron's report sheet (`a26` Enter typed) and back, 80x25", f"{there + back:.0f} B",
+         f"first full draw: {first_draw:.0f} B", "pseudo-terminal, every byte the terminal host writes",
+         "<= 2,400 B", there + back <= 2400),
+        (f"scripted lookups per second, stream host ({lookups:,} cycling 103 elements x 3 searches)",
+         f"{per_second:,.0f} /s",
+         f"`cat` of the same {many_bytes / 1e6:.1f} MB: {ms(cat)}; orbitalis {many / cat:.1f} x cat",
+         "whole process, keys from a file, output to /dev/null (spawn timer; median of 7)", ">= 100,000 /s",
+         per_second >= 100000),
+        ("peak resident memory", f"{rss_kib / 1024:.2f} MiB", "-",
+         "`/usr/bin/time -f %M`, one lookup and the cycled lookups, median of 5 each, the larger",
+         "< 1.5 MiB", rss_kib < 1.5 * 1024),
+    ]
 
     out = []
     out.append(f"Measured {time.strftime('%Y-%m-%d')} on {machine()}; "
                "each figure the median of repeated runs.")
     out.append("")
-    out.append("| measure | orbitalis | reference (same run) | target | result |")
-    out.append("|---|---|---|---|---|")
-    for name, value, reference, target, met in rows:
-        result = "info" if met is None else "PASS" if met else "MISS"
-        out.append(f"| {name} | {value} | {reference} | {target} | {result} |")
+    out.append("| measure | orbitalis | reference (same run) | method | target | result |")
+    out.append("|---|---|---|---|---|---|")
+    for name, value, reference, method, target, met in rows:
+        result = "info" if met is None else "PASS" if met else "FAIL"
+        out.append(f"| {name} | {value} | {reference} | {method} | {target} | {result} |")
 
     with open(path("micro.json")) as f:
         micro = json.load(f)
@@ -107,9 +136,12 @@ def main():
         if b.get("label"):
             name += f" ({b['label']})"
         extra = f"; {b['bytes']:.0f} B" if "bytes" in b else ""
-        out.append(f"| micro: {name} | {b['real_time']:.0f} {b['time_unit']}{extra} | - | - | info |")
+        out.append(f"| micro: {name} | {b['real_time']:.0f} {b['time_unit']}{extra} | - | "
+                   "Google Benchmark, median of 5 | - | info |")
+    with open(path("extra-rows.md")) as f:
+        out += [line.rstrip("\n") for line in f if line.startswith("|")]
     print("\n".join(out))
-    return 0 if all(row[4] is not False for row in rows) else 1
+    return 0 if all(row[5] is not False for row in rows) else 1
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The Unicode character of each code's glyph; the blank glyphs (0, 32, 255) are U+0020.
 extern const std::array<char32_t, 256> CP437_TO_UNICODE;
@@ -12,4 +13,28 @@ extern const std::array<char32_t, 256> CP437_TO_UNICODE;
 // The code whose glyph is this character, if code page 437 has one.
 std::optional<std::uint8_t> cp437FromUnicode(char32_t c);
 
+// Writes c as UTF-8 (one to four bytes) at `out` and returns the end; inline, because
+// every snapshot encodes up to 2,000 characters with it.
+inline char* putUtf8(char* out, char32_t c) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
 void appendUtf8(std::string& out, char32_t c);
+
+// Takes the first code point of UTF-8 text off its front; a malformed sequence gives
+// U+FFFD, which no code has. `text` must not be empty.
+char32_t takeCodePoint(std::string_view& text);

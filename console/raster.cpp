@@ -3,25 +3,64 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 // End points far outside the raster would overflow the products of 64-bit arithmetic.
 __extension__ typedef __int128 Wide;
 }  // namespace
 
-void Raster::scrollUp(int top, int bottom) {
-  const int rows = bottom - top + 1;
-  std::memmove(&bits_[index(0, top)], &bits_[index(0, top + 8)],
-               static_cast<std::size_t>((rows - 8) * RASTER_ROW_BYTES));
-  std::memset(&bits_[index(0, bottom - 7)], 0, 8 * RASTER_ROW_BYTES);
+void Raster::scrollRowsUp(int top, int bottom) {
+  std::memmove(&bits_[cellIndex(top, 1)], &bits_[cellIndex(top + 1, 1)],
+               static_cast<std::size_t>((bottom - top) * ROW_BYTES));
+  std::memset(&bits_[cellIndex(bottom, 1)], 0, ROW_BYTES);
+  std::memmove(&drawn_[cellNumber(top, 1)], &drawn_[cellNumber(top + 1, 1)],
+               static_cast<std::size_t>((bottom - top) * RASTER_COLUMNS));
+  std::memset(&drawn_[cellNumber(bottom, 1)], 0, RASTER_COLUMNS);
+}
+
+// One OR per cell the run crosses: the first and last cells keep the pixels outside it.
+void Raster::fillLevel(int x1, int x2, int y) {
+  const int first = x1 >> 3, last = x2 >> 3;
+  std::uint8_t* line = &bits_[index(0, y)];
+  for (int cell = first; cell <= last; ++cell) {
+    unsigned mask = 0xFF;
+    if (cell == first) mask &= 0xFFu >> (x1 & 7);
+    if (cell == last) mask &= 0xFFu << (7 - (x2 & 7));
+    line[cell * 8] |= static_cast<std::uint8_t>(mask);
+    drawn_[(y >> 3) * RASTER_COLUMNS + cell] = 1;
+  }
+}
+
+// The pixel rows of one cell lie together, so the run steps one byte a row within a cell.
+void Raster::fillUpright(int x, int y1, int y2) {
+  const auto mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
+  for (int y = y1; y <= y2;) {
+    std::uint8_t* cell = &bits_[index(x, y)] - (y & 7);
+    const int lastLine = std::min(7, (y & 7) + (y2 - y));
+    for (int line = y & 7; line <= lastLine; ++line) cell[line] |= mask;
+    drawn_[(y >> 3) * RASTER_COLUMNS + (x >> 3)] = 1;
+    y += lastLine - (y & 7) + 1;
+  }
 }
 
 // Bresenham's line: one pixel per step along the longer axis (the vertical one when the
 // spans are equal), the other coordinate the nearest to the true line, ties rounded away
 // from the first point. Steps off the raster are skipped arithmetically, so a line with
-// far-away end points costs no more than one across the screen.
+// far-away end points costs no more than one across the screen. Level and upright lines,
+// all the program draws, are the same pixels found without stepping.
 void Raster::drawLine(int x1, int y1, int x2, int y2) {
+  if (y1 == y2 && x1 != x2) {
+    if (y1 < 0 || y1 >= SCREEN_HEIGHT) return;
+    const int from = std::max(std::min(x1, x2), 0), to = std::min(std::max(x1, x2), SCREEN_WIDTH - 1);
+    if (from <= to) fillLevel(from, to, y1);
+    return;
+  }
+  if (x1 == x2) {
+    if (x1 < 0 || x1 >= SCREEN_WIDTH) return;
+    const int from = std::max(std::min(y1, y2), 0), to = std::min(std::max(y1, y2), SCREEN_HEIGHT - 1);
+    if (from <= to) fillUpright(x1, from, to);
+    return;
+  }
   const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
   const bool verticalMajor = std::llabs(dy) >= std::llabs(dx);
   const long long majorStart = verticalMajor ? y1 : x1, minorStart = verticalMajor ? x1 : y1;
@@ -36,15 +75,13 @@ void Raster::drawLine(int x1, int y1, int x2, int y2) {
   long long lastStep = majorStep > 0 ? majorLimit - majorStart : majorStart;
   firstStep = std::max(firstStep, 0LL);
   lastStep = std::min(lastStep, steps);
-  // The menu's and the report's lines are level or upright (no division at all) or short
-  // (64-bit products are exact); only end points far away need the wide products.
+  // Short lines have exact 64-bit products; only end points far away need the wide ones.
   const long long minorLength = std::llabs(minorSpan);
   const bool narrow = steps < (1LL << 30) && minorLength < (1LL << 30);
   for (long long i = firstStep; i <= lastStep; ++i) {
-    long long offset = 0;
-    if (minorLength != 0)
-      offset = narrow ? (2 * i * minorLength + steps) / (2 * steps)
-                      : static_cast<long long>((Wide{2} * i * minorLength + steps) / (Wide{2} * steps));
+    const long long offset =
+        narrow ? (2 * i * minorLength + steps) / (2 * steps)
+               : static_cast<long long>((Wide{2} * i * minorLength + steps) / (Wide{2} * steps));
     const long long major = majorStart + majorStep * i;
     const long long minor = minorStart + minorStep * offset;
     if (minor < 0 || minor > minorLimit) continue;

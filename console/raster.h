@@ -1,38 +1,120 @@
-// The 640x200 one-bit raster of the graphics screen: pixels, cell rows, scrolling and lines.
+// The 640x200 one-bit raster of the graphics screen: pixels, cells, scrolling and lines.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "console/glyphs.h"
 
 inline constexpr int SCREEN_WIDTH = 640;
 inline constexpr int SCREEN_HEIGHT = 200;
-inline constexpr int RASTER_ROW_BYTES = SCREEN_WIDTH / 8;
+inline constexpr int RASTER_COLUMNS = SCREEN_WIDTH / 8;  // text cells across
+inline constexpr int RASTER_ROWS = SCREEN_HEIGHT / 8;    // text cells down
 
-// One bit per pixel, 80 bytes per pixel row; bit 7 of a byte is its leftmost pixel, so one
-// byte is exactly one pixel row of one 8x8 text cell.
+// One bit per pixel, bit 7 of a byte its leftmost pixel, so one byte is exactly one pixel
+// row of one 8x8 text cell. The bytes are kept cell by cell (the 8 pixel rows of a cell
+// together, top first, cells in reading order): writing a character is one 8-byte store,
+// telling whether a cell still shows its glyph one 8-byte compare, and a scroll by a text
+// row one move. Beside the pixels the raster notes which cells were drawn on since their
+// glyph was set (or since they were cleared), so that a reader knows the others without
+// looking at their pixels; the note is no part of the raster's value.
 class Raster {
  public:
   bool pixel(int x, int y) const { return (bits_[index(x, y)] >> (7 - (x & 7))) & 1u; }
-  void setPixel(int x, int y) { bits_[index(x, y)] |= static_cast<std::uint8_t>(0x80u >> (x & 7)); }
-
-  // The byte holding pixel row `line` (0..7) of text cell (row, column), both from 1.
-  std::uint8_t cellLine(int row, int column, int line) const { return bits_[cellIndex(row, column, line)]; }
-  void setCellLine(int row, int column, int line, std::uint8_t value) {
-    bits_[cellIndex(row, column, line)] = value;
+  void setPixel(int x, int y) {
+    bits_[index(x, y)] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+    drawn_[(y >> 3) * RASTER_COLUMNS + (x >> 3)] = 1;
   }
 
-  void clear() { bits_.fill(0); }
-  // Moves pixel rows [top + 8, bottom] up by 8 and blanks the last 8 rows of that span.
-  void scrollUp(int top, int bottom);
+  // The byte holding pixel row `line` (0..7) of text cell (row, column), both from 1.
+  std::uint8_t cellLine(int row, int column, int line) const { return bits_[cellIndex(row, column) + line]; }
+  void setCellLine(int row, int column, int line, std::uint8_t value) {
+    bits_[cellIndex(row, column) + line] = value;
+    drawn_[cellNumber(row, column)] = 1;
+  }
+  // The 8 pixel rows of a cell as one word in the byte order of a Glyph in memory, so it
+  // compares equal to glyphWord of the glyph the cell shows.
+  std::uint64_t cellWord(int row, int column) const {
+    std::uint64_t word;
+    std::memcpy(&word, &bits_[cellIndex(row, column)], sizeof word);
+    return word;
+  }
+  // A cell's pixels and the pixels that touch its four sides, all clear beyond the edge.
+  struct Neighbourhood {
+    std::uint64_t here, left, right;  // cell words
+    std::uint8_t above, below;        // the last pixel row of the cell above, the first of the one below
+  };
+  Neighbourhood neighbourhood(int row, int column) const {
+    const int at = cellIndex(row, column);
+    const auto word = [this](int index) {
+      std::uint64_t w;
+      std::memcpy(&w, &bits_[index], sizeof w);
+      return w;
+    };
+    return {word(at), column > 1 ? word(at - 8) : 0, column < RASTER_COLUMNS ? word(at + 8) : 0,
+            row > 1 ? bits_[at - ROW_BYTES + 7] : std::uint8_t{0},
+            row < RASTER_ROWS ? bits_[at + ROW_BYTES] : std::uint8_t{0}};
+  }
+  // Sets the whole cell to a glyph.
+  void setCell(int row, int column, const Glyph& glyph) {
+    std::memcpy(&bits_[cellIndex(row, column)], glyph.data(), glyph.size());
+    drawn_[cellNumber(row, column)] = 0;
+  }
+  // Sets consecutive cells of a row, from `column` on, to the glyphs of these codes; they
+  // must fit on the row.
+  void setCells(int row, int column, std::string_view codes) {
+    std::uint8_t* bits = &bits_[cellIndex(row, column)];
+    for (const char code : codes) {
+      std::memcpy(bits, GLYPHS[static_cast<std::uint8_t>(code)].data(), sizeof(Glyph));
+      bits += 8;
+    }
+    std::memset(&drawn_[cellNumber(row, column)], 0, codes.size());
+  }
+  // False when the pixels of cells `column` to `column + count - 1` of text row `row` are
+  // still each exactly the glyph last set there, or clear since the raster or the row was
+  // cleared; true when one of them may have been drawn on since.
+  bool drawnOn(int row, int column, int count) const {
+    static constexpr std::array<std::uint8_t, RASTER_COLUMNS> NONE{};
+    return std::memcmp(&drawn_[cellNumber(row, column)], NONE.data(), static_cast<std::size_t>(count)) != 0;
+  }
+
+  // True when no pixel of cells `column` to `column + count - 1` of text row `row` is set.
+  bool cellsEmpty(int row, int column, int count) const {
+    std::uint64_t any = 0;
+    for (int i = 0; i < count; ++i) any |= cellWord(row, column + i);
+    return any == 0;
+  }
+
+  void clear() {
+    bits_.fill(0);
+    drawn_.fill(0);
+  }
+  // Moves text rows [top + 1, bottom] up by one row and blanks row `bottom`.
+  void scrollRowsUp(int top, int bottom);
   // A solid line between two points, both included, clipped to the raster.
   void drawLine(int x1, int y1, int x2, int y2);
 
-  bool operator==(const Raster&) const = default;
+  bool operator==(const Raster& other) const { return bits_ == other.bits_; }
 
  private:
-  static int index(int x, int y) { return y * RASTER_ROW_BYTES + (x >> 3); }
-  static int cellIndex(int row, int column, int line) {
-    return ((row - 1) * 8 + line) * RASTER_ROW_BYTES + (column - 1);
-  }
-  std::array<std::uint8_t, RASTER_ROW_BYTES * SCREEN_HEIGHT> bits_{};
+  static constexpr int ROW_BYTES = RASTER_COLUMNS * 8;  // the bytes of one text row
+  static int cellIndex(int row, int column) { return (row - 1) * ROW_BYTES + (column - 1) * 8; }
+  static int index(int x, int y) { return (y >> 3) * ROW_BYTES + (x >> 3) * 8 + (y & 7); }
+  static int cellNumber(int row, int column) { return (row - 1) * RASTER_COLUMNS + (column - 1); }
+  // Sets pixels x1 to x2 (x1 <= x2, both on the raster) of pixel row y, a byte at a time.
+  void fillLevel(int x1, int x2, int y);
+  // Sets pixels y1 to y2 (y1 <= y2, both on the raster) of pixel column x.
+  void fillUpright(int x, int y1, int y2);
+
+  alignas(8) std::array<std::uint8_t, ROW_BYTES * RASTER_ROWS> bits_{};
+  std::array<std::uint8_t, RASTER_COLUMNS * RASTER_ROWS> drawn_{};  // 1: drawn on since set
 };
+
+// A glyph as one word, in the byte order Raster::cellWord gives.
+inline std::uint64_t glyphWord(const Glyph& glyph) {
+  std::uint64_t word;
+  std::memcpy(&word, glyph.data(), sizeof word);
+  return word;
+}

@@ -29,8 +29,7 @@ bool Screen::moveCursor(int row, int column) {
 // The whole cell is rewritten with the glyph, so lines that crossed it are gone there.
 void Screen::writeChar(std::uint8_t code) {
   if (cursor_.column == WRAP_PENDING_COLUMN) newLine();
-  const auto& glyph = GLYPHS[code];
-  for (int line = 0; line < 8; ++line) raster_.setCellLine(cursor_.row, cursor_.column, line, glyph[line]);
+  raster_.setCell(cursor_.row, cursor_.column, GLYPHS[code]);
   cells_[cellIndex(cursor_.row, cursor_.column)] = code;
   ++cursor_.column;
 }
@@ -47,17 +46,25 @@ void Screen::newLine() {
 
 // Rows 2 to 24 move up one row, pixels and codes alike; row 24 becomes blank, row 25 stays.
 void Screen::scrollWindow() {
-  raster_.scrollUp(0, WINDOW_BOTTOM * 8 - 1);
+  raster_.scrollRowsUp(1, WINDOW_BOTTOM);
   std::memmove(&cells_[cellIndex(1, 1)], &cells_[cellIndex(2, 1)], (WINDOW_BOTTOM - 1) * TEXT_COLUMNS);
   std::fill_n(&cells_[cellIndex(WINDOW_BOTTOM, 1)], TEXT_COLUMNS, BLANK);
 }
 
 // A text that does not fit on the rest of the row starts on the next one, unless the
-// cursor is already at column 1; a longer text then simply wraps.
+// cursor is already at column 1; a longer text then simply wraps. Each piece that fits
+// on the row is written as writeChar would write it, without its wrap test per character.
 void Screen::writeText(std::string_view text) {
   const int columnsLeft = WRAP_PENDING_COLUMN - cursor_.column;
   if (static_cast<int>(text.size()) > columnsLeft && cursor_.column != 1) newLine();
-  for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+  while (!text.empty()) {
+    if (cursor_.column == WRAP_PENDING_COLUMN) newLine();
+    const std::size_t fits = std::min<std::size_t>(text.size(), WRAP_PENDING_COLUMN - cursor_.column);
+    raster_.setCells(cursor_.row, cursor_.column, text.substr(0, fits));
+    std::memcpy(&cells_[cellIndex(cursor_.row, cursor_.column)], text.data(), fits);
+    cursor_.column += static_cast<int>(fits);
+    text.remove_prefix(fits);
+  }
 }
 
 void Screen::writeLine(std::string_view text) {

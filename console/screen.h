@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console/raster.h"
@@ -17,6 +18,12 @@ inline constexpr int TEXT_COLUMNS = 80;
 inline constexpr int WINDOW_BOTTOM = 24;  // rows 1 to 24 scroll; row 25 never does
 inline constexpr int WRAP_PENDING_COLUMN = 81;
 inline constexpr std::uint8_t BLANK = ' ';
+// A row of blank codes, that runs of cells are compared with.
+inline constexpr std::array<std::uint8_t, TEXT_COLUMNS> BLANK_ROW = [] {
+  std::array<std::uint8_t, TEXT_COLUMNS> row{};
+  row.fill(BLANK);
+  return row;
+}();
 
 struct Cursor {
   int row = 1, column = 1;
@@ -47,7 +54,18 @@ class Screen {
   ScreenMode mode() const { return mode_; }
   Cursor cursor() const { return cursor_; }
   std::uint8_t cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
+  // The codes of cells `column` to `column + count - 1` of `row`, as bytes.
+  std::string_view codes(int row, int column, int count) const {
+    return {reinterpret_cast<const char*>(&cells_[cellIndex(row, column)]), static_cast<std::size_t>(count)};
+  }
   const Raster& raster() const { return raster_; }
+  // True when cells `column` to `column + count - 1` of `row` hold the blank code and no
+  // set pixel: one pass over their bytes, no glyph looked at.
+  bool cellsBlank(int row, int column, int count) const {
+    return std::memcmp(&cells_[cellIndex(row, column)], BLANK_ROW.data(), static_cast<std::size_t>(count)) ==
+               0 &&
+           raster_.cellsEmpty(row, column, count);
+  }
   // The raster as shown: the edit mark, if any, inverts the cursor cell (all of it in
   // overwrite mode, its lower four pixel rows in insert mode).
   Raster displayPixels() const;
@@ -59,7 +77,6 @@ class Screen {
 
  private:
   static int cellIndex(int row, int column) { return (row - 1) * TEXT_COLUMNS + (column - 1); }
-  void blankRow(int row);
   void scrollWindow();
 
   ScreenMode mode_ = ScreenMode::TextMode;

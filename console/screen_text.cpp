@@ -1,6 +1,9 @@
 // How cells, rows and pixel regions of the screen read as text.
 #include "console/screen_text.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/cp437.h"
 #include "console/glyphs.h"
 
@@ -21,67 +24,110 @@ constexpr char32_t BLOCK_BY_QUARTERS[16] = {
     U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛', U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
 };
 
-std::uint8_t line(const Raster& r, int row, int column, int l) { return r.cellLine(row, column, l); }
+// Every byte of a cell word at once: its leftmost and its rightmost pixel. A cell word
+// holds one pixel row per byte, so these masks mean the same in either byte order.
+constexpr std::uint64_t LEFT_PIXELS = 0x8080808080808080u, RIGHT_PIXELS = 0x0101010101010101u;
 
-unsigned joins(const Raster& r, int row, int column) {
-  unsigned mask = 0;
-  if (column > 1)
-    for (int l = 0; l < 8; ++l)
-      if ((line(r, row, column, l) & 0x80) && (line(r, row, column - 1, l) & 0x01)) mask |= Left;
-  if (column < TEXT_COLUMNS)
-    for (int l = 0; l < 8; ++l)
-      if ((line(r, row, column, l) & 0x01) && (line(r, row, column + 1, l) & 0x80)) mask |= Right;
-  if (row > 1 && (line(r, row, column, 0) & line(r, row - 1, column, 7))) mask |= Up;
-  if (row < TEXT_ROWS && (line(r, row, column, 7) & line(r, row + 1, column, 0))) mask |= Down;
-  return mask;
+// A cell joins its neighbour on a side where, on some pixel row (left and right) or across
+// the shared edge (up and down), a set pixel on its edge meets one on the neighbour's.
+unsigned joins(const Raster::Neighbourhood& n) {
+  std::uint8_t top, bottom;
+  std::memcpy(&top, &n.here, 1);
+  std::memcpy(&bottom, reinterpret_cast<const char*>(&n.here) + 7, 1);
+  return ((((n.here & LEFT_PIXELS) >> 7) & n.left & RIGHT_PIXELS) ? Left : 0u) |
+         ((((n.here & RIGHT_PIXELS) << 7) & n.right & LEFT_PIXELS) ? Right : 0u) |
+         ((top & n.above) ? Up : 0u) | ((bottom & n.below) ? Down : 0u);
 }
 
-unsigned quarters(const Raster& r, int row, int column) {
-  unsigned mask = 0;
-  for (int l = 0; l < 8; ++l) {
-    const std::uint8_t bits = line(r, row, column, l);
-    const unsigned lower = l >= 4 ? 2 : 0;
-    if (bits & 0xF0) mask |= 1u << lower;
-    if (bits & 0x0F) mask |= 2u << lower;
-  }
-  return mask;
+// The quarters of a cell word that hold a set pixel: its upper four pixel rows are the
+// first four bytes of a Glyph, its left half the high nibble of each byte.
+unsigned quarters(std::uint64_t word) {
+  std::uint32_t upper, lower;
+  std::memcpy(&upper, &word, sizeof upper);
+  std::memcpy(&lower, reinterpret_cast<const char*>(&word) + sizeof upper, sizeof lower);
+  return (upper & 0xF0F0F0F0u ? 1u : 0u) | (upper & 0x0F0F0F0Fu ? 2u : 0u) | (lower & 0xF0F0F0F0u ? 4u : 0u) |
+         (lower & 0x0F0F0F0Fu ? 8u : 0u);
 }
 
 // A cell whose pixels are not its code's glyph: drawn by its joins, else by its quarters.
-// Kept out of line, so that the glyph test every cell makes stays small.
-[[gnu::noinline]] char32_t drawnCharacter(const Raster& r, int row, int column) {
-  const unsigned quarterMask = quarters(r, row, column);
+// Kept out of line, so that the loops over the cells stay small.
+[[gnu::noinline]] char32_t drawnCharacter(const Raster::Neighbourhood& n) {
+  const unsigned quarterMask = quarters(n.here);
   if (quarterMask == 0) return U' ';
-  const unsigned joinMask = joins(r, row, column);
+  const unsigned joinMask = joins(n);
   return joinMask != 0 ? BOX_BY_JOINS[joinMask] : BLOCK_BY_QUARTERS[quarterMask];
 }
 
-// True for a row that holds only the blank code and no set pixel, which every screen has
-// many of; it costs one pass over the row's bytes instead of a look at each cell.
-bool isEmptyRow(const Screen& screen, int row) {
+// Rows are looked at in runs of this many cells, most of them blank on every screen.
+constexpr int RUN = 8;
+static_assert(TEXT_COLUMNS % RUN == 0);
+
+// The last column of a row that holds anything, a code other than the blank or a set
+// pixel, or 0 for a row of blank cells; the cells after it show blanks.
+int lastUsedColumn(const Screen& screen, int row) {
+  for (int run = TEXT_COLUMNS - RUN + 1; run >= 1; run -= RUN) {
+    if (screen.cellsBlank(row, run, RUN)) continue;
+    for (int column = run + RUN - 1;; --column)
+      if (!screen.cellsBlank(row, column, 1)) return column;
+  }
+  return 0;
+}
+
+// True when the eight codes are all printable ASCII (32 to 126), which code page 437 shows
+// as themselves: a byte below 32 borrows when 32 is taken from it, one above 126 reaches
+// 128 when 1 is added (a borrow or carry into the next byte starts only from a byte that
+// already fails, so it can only make the answer false).
+bool printableAscii(std::string_view eight) {
+  constexpr std::uint64_t ONES = 0x0101010101010101u, HIGH = 0x8080808080808080u;
+  std::uint64_t codes;
+  std::memcpy(&codes, eight.data(), sizeof codes);
+  return (((codes - 32 * ONES) | codes | (codes + ONES)) & HIGH) == 0;
+}
+
+// Writes the characters of a run of cells some of which were drawn on: the run's pixels and
+// its neighbours' are read once, and only the cells drawn on are compared with their glyphs.
+char* putDrawnRun(char* end, const Screen& screen, int row, int run) {
   const Raster& r = screen.raster();
-  unsigned any = 0;
-  for (int column = 1; column <= TEXT_COLUMNS; ++column) any |= screen.cell(row, column) ^ BLANK;
-  for (int l = 0; l < 8; ++l)
-    for (int column = 1; column <= TEXT_COLUMNS; ++column) any |= line(r, row, column, l);
-  return any == 0;
+  std::uint64_t words[RUN + 2];
+  words[0] = run > 1 ? r.cellWord(row, run - 1) : 0;
+  for (int i = 0; i < RUN; ++i) words[i + 1] = r.cellWord(row, run + i);
+  words[RUN + 1] = run + RUN <= TEXT_COLUMNS ? r.cellWord(row, run + RUN) : 0;
+  for (int i = 0; i < RUN; ++i) {
+    const int column = run + i;
+    const std::uint8_t code = screen.cell(row, column);
+    char32_t c = CP437_TO_UNICODE[code];
+    if (r.drawnOn(row, column, 1) && words[i + 1] != glyphWord(GLYPHS[code]))
+      c = drawnCharacter({words[i + 1], words[i], words[i + 2],
+                          row > 1 ? r.cellLine(row - 1, column, 7) : std::uint8_t{0},
+                          row < TEXT_ROWS ? r.cellLine(row + 1, column, 0) : std::uint8_t{0}});
+    end = putUtf8(end, c);
+  }
+  return end;
 }
 
 // Appends one row without its trailing blanks. Every snapshot of the stream host passes
-// here for all 2,000 cells, so the common ASCII character skips the general encoder.
+// here for all 2,000 cells, so a row is built in a buffer of its greatest length, a run of
+// blank cells is written at once, a run of text that nothing was drawn on is copied as it
+// is, and only the cells drawn on are compared with their glyphs.
 void appendRow(std::string& out, const Screen& screen, int row) {
-  if (isEmptyRow(screen, row)) return;
-  const std::size_t start = out.size();
-  std::size_t kept = start;
-  for (int column = 1; column <= TEXT_COLUMNS; ++column) {
-    const char32_t c = shownCharacter(screen, row, column);
-    if (c < 0x80)
-      out += static_cast<char>(c);
-    else
-      appendUtf8(out, c);
-    if (c != U' ') kept = out.size();
+  const int last = lastUsedColumn(screen, row);
+  if (last == 0) return;
+  char buffer[TEXT_COLUMNS * 4];
+  char* end = buffer;
+  for (int run = 1; run <= last; run += RUN) {
+    if (screen.cellsBlank(row, run, RUN)) {
+      end = std::fill_n(end, RUN, ' ');
+    } else if (screen.raster().drawnOn(row, run, RUN)) {
+      end = putDrawnRun(end, screen, row, run);
+    } else if (const std::string_view codes = screen.codes(row, run, RUN); printableAscii(codes)) {
+      end = std::copy(codes.begin(), codes.end(), end);
+    } else {
+      for (const char code : codes) end = putUtf8(end, CP437_TO_UNICODE[static_cast<std::uint8_t>(code)]);
+    }
   }
-  out.resize(kept);
+  // Every blank cell gave one blank byte and no other character has one in its UTF-8.
+  while (end != buffer && end[-1] == ' ') --end;
+  out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 }  // namespace
@@ -89,11 +135,8 @@ void appendRow(std::string& out, const Screen& screen, int row) {
 char32_t shownCharacter(const Screen& screen, int row, int column) {
   const Raster& r = screen.raster();
   const std::uint8_t code = screen.cell(row, column);
-  const Glyph& glyph = GLYPHS[code];
-  bool isGlyph = true;
-  for (int l = 0; l < 8 && isGlyph; ++l) isGlyph = line(r, row, column, l) == glyph[l];
-  if (isGlyph) return CP437_TO_UNICODE[code];
-  return drawnCharacter(r, row, column);
+  if (r.cellWord(row, column) == glyphWord(GLYPHS[code])) return CP437_TO_UNICODE[code];
+  return drawnCharacter(r.neighbourhood(row, column));
 }
 
 std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen) {
@@ -102,13 +145,17 @@ std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen) {
   return rows;
 }
 
+void appendScreenText(std::string& out, const Screen& screen) {
+  for (int row = 1; row <= TEXT_ROWS; ++row) {
+    appendRow(out, screen, row);
+    out += '\n';
+  }
+}
+
 std::string screenText(const Screen& screen) {
   std::string text;
   text.reserve(TEXT_ROWS * (TEXT_COLUMNS + 1) * 2);
-  for (int row = 1; row <= TEXT_ROWS; ++row) {
-    appendRow(text, screen, row);
-    text += '\n';
-  }
+  appendScreenText(text, screen);
   return text;
 }
 

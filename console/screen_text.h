@@ -18,6 +18,8 @@ std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen);
 
 // The rows joined by line ends, each row followed by one.
 std::string screenText(const Screen& screen);
+// The same text appended to `out`, which a caller may keep to reuse its storage.
+void appendScreenText(std::string& out, const Screen& screen);
 
 // A picture of a pixel region, '#' for colour 1 and '.' for colour 0, one line per row.
 std::string pixelPicture(const Raster& raster, int x, int y, int width, int height);

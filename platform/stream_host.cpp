@@ -4,15 +4,15 @@
 #include "console/screen_text.h"
 #include "platform/standard_streams.h"
 
+// The text is built into the buffer that is not the last snapshot, so the storage of both
+// is reused from snapshot to snapshot and no screen is copied.
 void StreamHost::present(const Screen& screen, Moment moment) {
   if (moment != Moment::PollKey && moment != Moment::StopMessage) return;
-  // Most polls find the screen as it was: compare the value before building any text.
-  if (shownAny_ && screen == lastScreen_) return;
-  lastScreen_ = screen;
-  std::string snapshot = screenText(screen);
-  if (shownAny_ && snapshot == lastSnapshot_) return;
+  next_.clear();
+  appendScreenText(next_, screen);
+  next_ += "\f\n";
+  if (shownAny_ && next_ == last_) return;
   shownAny_ = true;
-  lastSnapshot_ = snapshot;
-  snapshot += "\f\n";
-  writeAll(fd_, snapshot);
+  writeAll(fd_, next_);
+  next_.swap(last_);
 }

@@ -19,7 +19,7 @@ class StreamHost : public Presenter {
 
  private:
   int fd_;
-  Screen lastScreen_;
-  std::string lastSnapshot_;
+  std::string last_;  // the last snapshot written, its form-feed line included
+  std::string next_;  // where the next one is built
   bool shownAny_ = false;
 };

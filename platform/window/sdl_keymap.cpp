@@ -144,22 +144,6 @@ const TypewriterKey* findTypewriterKey(const SDL_Keysym& key) {
   return nullptr;
 }
 
-// The next code point of UTF-8 text, or U+FFFD for a malformed sequence (which matches
-// no code-page-437 glyph and is dropped).
-char32_t nextCodePoint(std::string_view& text) {
-  const auto lead = static_cast<unsigned char>(text.front());
-  text.remove_prefix(1);
-  const int length = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (length < 0) return U'\uFFFD';
-  char32_t c = length == 0 ? lead : lead & (0x3F >> length);
-  for (int i = 0; i < length; ++i) {
-    if (text.empty() || (static_cast<unsigned char>(text.front()) & 0xC0) != 0x80) return U'\uFFFD';
-    c = (c << 6) | (static_cast<unsigned char>(text.front()) & 0x3F);
-    text.remove_prefix(1);
-  }
-  return c;
-}
-
 }  // namespace
 
 // Only key and text events type anything; the rest are for the window host.
@@ -237,7 +221,7 @@ void SdlKeyMapper::textInput(const char* utf8, std::deque<Keystroke>& typed) {
   keyHandled_ = false;
   if (dropped) return;
   for (std::string_view text(utf8); !text.empty();) {
-    const auto code = cp437FromUnicode(nextCodePoint(text));
+    const auto code = cp437FromUnicode(takeCodePoint(text));
     if (code && *code >= 32) typed.push_back(Keystroke::character(*code));
   }
 }

@@ -7,10 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/stop.h"
 
@@ -30,23 +28,6 @@ constexpr int BELL_RATE = 48000, BELL_HZ = 800, BELL_MS = 200, BELL_FADE_MS = 5;
 constexpr Uint64 AUDIO_LINGER_MS = 2000;
 constexpr Uint64 AUDIO_POLL_MS = 50;  // how often a tone that outlasts the linger is looked at
 constexpr double BELL_AMPLITUDE = 0.2 * 32767;
-
-// The largest whole-number factors, width and height, whose ratio lies from 2.3 to 2.5 and
-// whose picture fits; none when even 2x5 does not fit.
-std::optional<std::pair<int, int>> wholeFactors(int width, int height) {
-  std::optional<std::pair<int, int>> best;
-  for (int fx = 1; fx * SCREEN_WIDTH <= width; ++fx) {
-    for (int fy = (23 * fx + 9) / 10; fy * 10 <= 25 * fx && fy * SCREEN_HEIGHT <= height; ++fy) {
-      if (!best || fx * fy > best->first * best->second) best = {fx, fy};
-    }
-  }
-  return best;
-}
-
-// Odd leftovers go to the right and bottom band.
-PictureRect centred(int drawableWidth, int drawableHeight, int width, int height) {
-  return {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
-}
 
 // A square wave with short ramps at both ends, so that the tone starts and stops without
 // a click.
@@ -138,23 +119,9 @@ void startVideo() {
 
 }  // namespace
 
-PictureRect pictureRect(int drawableWidth, int drawableHeight) {
-  if (drawableWidth <= 0 || drawableHeight <= 0) return {};
-  if (const auto factors = wholeFactors(drawableWidth, drawableHeight)) {
-    return centred(drawableWidth, drawableHeight, factors->first * SCREEN_WIDTH,
-                   factors->second * SCREEN_HEIGHT);
-  }
-  int width = drawableWidth, height = drawableWidth * 3 / 4;
-  if (height > drawableHeight) {
-    height = drawableHeight;
-    width = drawableHeight * 4 / 3;
-  }
-  return centred(drawableWidth, drawableHeight, width, height);
-}
-
 WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
   if (const auto factors = wholeFactors(usableWidth, usableHeight - TITLE_BAR_ROOM))
-    return {factors->first * SCREEN_WIDTH, factors->second * SCREEN_HEIGHT};
+    return {factors->across * SCREEN_WIDTH, factors->down * SCREEN_HEIGHT};
   int height = usableHeight * 9 / 10, width = height * 4 / 3;
   if (width > usableWidth * 9 / 10) {
     width = usableWidth * 9 / 10;

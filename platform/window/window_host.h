@@ -10,20 +10,10 @@
 #include <vector>
 
 #include "console/host.h"
+#include "platform/picture_fit.h"
 #include "platform/window/sdl_keymap.h"
 #include "platform/window/sharp_scale.h"
 #include "platform/window/x11_watch.h"
-
-// Where the 640x200 picture stands in the drawable area, in drawable pixels.
-struct PictureRect {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool operator==(const PictureRect&) const = default;
-};
-
-// The picture is 4:3 with pixels 2.4 times as tall as wide. Whole-number factors whose
-// ratio lies from 2.3 to 2.5 keep every pixel the same size, so the largest pair that fits
-// is taken; when none fits, the largest picture of exactly 4:3. Centred, black around.
-PictureRect pictureRect(int drawableWidth, int drawableHeight);
 
 struct WindowSize {
   int width = 0, height = 0;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
+#include "console/cp437.h"
 #include "console/glyphs.h"
 #include "console/screen_text.h"
 
@@ -191,6 +193,14 @@ TEST(ScreenLines, PixelsOfHorizontalVerticalSlopingAndClippedLines) {
       {"both ends off screen crossing it", -10, -10, 700, 700, 200, {{0, 0}, {199, 199}}},
       {"wholly off screen", 700, 0, 900, 100, 0, {}},
       {"far away end points", -2000000000, 100, 2000000000, 100, 640, {{320, 100}}},
+      {"level, inside one byte", 2, 9, 5, 9, 4, {{2, 9}, {5, 9}}},
+      {"level, from mid-byte to mid-byte", 3, 9, 12, 9, 10, {{3, 9}, {7, 9}, {8, 9}, {12, 9}}},
+      {"level, above the screen", -5, -1, 50, -1, 0, {}},
+      {"level, below the screen", 0, 200, 639, 200, 0, {}},
+      {"upright, from mid-cell to mid-cell", 9, 5, 9, 20, 16, {{9, 5}, {9, 7}, {9, 8}, {9, 20}}},
+      {"upright, clipped at both ends", 639, -50, 639, 300, 200, {{639, 0}, {639, 199}}},
+      {"upright, left of the screen", -1, 0, -1, 199, 0, {}},
+      {"upright, far away end points", 0, 2000000000, 0, -2000000000, 200, {{0, 100}}},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -311,6 +321,74 @@ TEST(ScreenText, CellsThatLinesCrossAreDrawnByConnection) {
   Screen dot = graphicsScreen();
   dot.drawLine(1, 1, 1, 1);
   EXPECT_EQ(screenTextRows(dot)[0], "▘");
+}
+
+// The rows are built a run of cells at a time, with shortcuts for blank runs, for plain text
+// and for cells nothing was drawn on; each row must still read as its cells show one by one.
+TEST(ScreenText, RowsReadAsTheirCellsShowOneByOne) {
+  struct Case {
+    const char* name;
+    void (*build)(Screen&);
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"text and lines apart", [](Screen& s) {
+         s.drawLine(100, 0, 500, 0); s.drawLine(500, 0, 500, 150);
+         s.moveCursor(2, 17); s.writeText("     * * * ORBITALIS * * *"); }},
+      {"text written over lines", [](Screen& s) {
+         s.drawLine(0, 4, 639, 4); s.drawLine(20, 0, 20, 199); s.moveCursor(1, 1); s.writeText("Iron's report"); }},
+      {"lines drawn over text", [](Screen& s) {
+         s.moveCursor(3, 1); s.writeText("Atomic Radius: 126 picometers"); s.drawLine(0, 20, 300, 20);
+         s.drawLine(36, 0, 36, 199); s.drawLine(0, 0, 639, 199); }},
+      {"runs ending on the edges of printable ASCII", [](Screen& s) {
+         s.moveCursor(5, 1); s.writeText(" ~~~~~~\x1F"); s.writeText("\x7F       "); s.writeText("        ");
+         s.writeText("!\x80!!!!!!"); s.writeText("        ~"); }},
+      {"every code", [](Screen& s) {
+         for (int cell = 0; cell < 2000; ++cell) {
+           s.moveCursor(cell / 80 + 1, cell % 80 + 1); s.writeChar(static_cast<std::uint8_t>(cell * 7)); } }},
+      {"lines scrolled up with the text", [](Screen& s) {
+         s.drawLine(0, 180, 639, 180); s.drawLine(8, 170, 8, 191); s.moveCursor(23, 5); s.writeText("kept");
+         s.moveCursor(24, 1); s.newLine(); s.newLine(); }},
+      {"trailing cells blank after drawn ones", [](Screen& s) {
+         s.drawLine(600, 8, 639, 8); s.moveCursor(2, 60); s.writeText("   "); s.drawLine(0, 199, 639, 199); }},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s = graphicsScreen();
+    c.build(s);
+    const auto rows = screenTextRows(s);
+    for (int r = 1; r <= TEXT_ROWS; ++r) {
+      std::string expected;
+      for (int column = 1; column <= TEXT_COLUMNS; ++column)
+        appendUtf8(expected, shownCharacter(s, r, column));
+      expected.erase(expected.find_last_not_of(' ') + 1);
+      EXPECT_EQ(rows[r - 1], expected) << "row " << r;
+    }
+  }
+}
+
+// Plain text is copied as its codes: code page 437 shows codes 32 to 126 as those ASCII
+// characters.
+TEST(ScreenText, PrintableCodesShowAsTheirAsciiCharacters) {
+  for (int code = 32; code <= 126; ++code)
+    EXPECT_EQ(CP437_TO_UNICODE[code], static_cast<char32_t>(code)) << code;
+}
+
+// A line that sets only pixels a character already has leaves that character; the screen
+// equals one where the line was never drawn.
+TEST(ScreenText, LineWithinAGlyphLeavesTheCharacter) {
+  Screen plain = graphicsScreen(), drawn = graphicsScreen();
+  for (Screen* s : {&plain, &drawn}) {
+    s->moveCursor(1, 1);
+    s->writeChar('A');
+  }
+  int line = 0;
+  while (GLYPHS['A'][line] == 0) ++line;
+  const int x = std::countl_zero(GLYPHS['A'][line]);
+  drawn.drawLine(x, line, x, line);
+  EXPECT_EQ(drawn, plain);
+  EXPECT_EQ(row(drawn, 1), "A");
 }
 
 }  // namespace

@@ -36,34 +36,6 @@ void useDummyDrivers() {
 
 WindowHost::Options sized(int width, int height) { return {WindowSize{width, height}}; }
 
-TEST(PictureRect, WholeFactorsWhereTheyFitElseExactlyFourToThree) {
-  struct Case {
-    int width, height;
-    PictureRect picture;
-  };
-  // clang-format off
-  const Case cases[] = {
-      {1280, 1000, {0, 0, 1280, 1000}},    // 2x5
-      {1920, 1080, {320, 40, 1280, 1000}},  // 2x5 in a 1080p full screen
-      {1920, 1400, {0, 0, 1920, 1400}},    // 3x7
-      {2559, 1999, {319, 299, 1920, 1400}},  // not yet 4x10: the next smaller pair
-      {2560, 2000, {0, 0, 2560, 2000}},    // 4x10
-      {3200, 2400, {0, 0, 3200, 2400}},    // 5x12, exactly 2.4
-      {1279, 1000, {0, 20, 1279, 959}},    // 2x5 does not fit: 4:3
-      {800, 600, {0, 0, 800, 600}},
-      {1000, 1000, {0, 125, 1000, 750}},   // letterboxed above and below
-      {1000, 600, {100, 0, 800, 600}},     // and beside
-      {1, 1, {0, 0, 1, 0}},
-      {0, 0, {}},
-  };
-  // clang-format on
-  for (const auto& c : cases) {
-    const PictureRect got = pictureRect(c.width, c.height);
-    EXPECT_EQ(got, c.picture) << c.width << "x" << c.height << " gave " << got.x << "," << got.y << " "
-                              << got.width << "x" << got.height;
-  }
-}
-
 TEST(DefaultWindowSize, LargestWholePictureWithRoomForATitleBar) {
   struct Case {
     int usableWidth, usableHeight;

@@ -1,0 +1,128 @@
+// The page's side of the web host (joined to the module's script at build time): the
+// canvas, the key and resize events queued for the program, the bell, the ending notice.
+// The program waits on awaitEvent's promise; the page runs no timer and polls nothing.
+Module.page = (() => {
+  const NO_EVENT = -1, RESIZED = -2;
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const notice = document.getElementById('notice');
+  const events = [];
+  let wake = null;
+  let keyText = 0;  // the module's buffer for a key event's code and key
+  const KEY_TEXT_BYTES = 64;
+
+  function push(event) {
+    events.push(event);
+    if (wake) {
+      const resolve = wake;
+      wake = null;
+      resolve();
+    }
+  }
+
+  function modifierBits(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+        (e.getModifierState('AltGraph') ? 8 : 0) | (e.metaKey ? 16 : 0);
+  }
+
+  // The program's key mapper decides at once whether the key is the program's; only then
+  // does the browser not act on it. Compositions and dead keys are left to the browser.
+  addEventListener('keydown', e => {
+    if (e.isComposing || e.keyCode === 229 || e.key === 'Dead' || !Module.calledRun) return;
+    if (!keyText) keyText = Module._malloc(2 * KEY_TEXT_BYTES);
+    stringToUTF8(e.code, keyText, KEY_TEXT_BYTES);
+    stringToUTF8(e.key, keyText + KEY_TEXT_BYTES, KEY_TEXT_BYTES);
+    const typed = Module._orbitalis_web_key(keyText, keyText + KEY_TEXT_BYTES, modifierBits(e));
+    if (typed === NO_EVENT) return;
+    e.preventDefault();
+    push(typed);
+  });
+
+  // A new size or pixel ratio (zoom, another display) places the picture again.
+  addEventListener('resize', () => push(RESIZED));
+  function watchRatio() {
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+      push(RESIZED);
+      watchRatio();
+    }, {once: true});
+  }
+  watchRatio();
+
+  // The module stops for good on an internal fault; the page says so instead of freezing.
+  Module.onAbort = what => {
+    notice.textContent = `ORBITALIS stopped on an internal error (${what}). Reload the page to start again.`;
+    notice.hidden = false;
+  };
+
+  let audio = null, tones = 0;
+  let firstFrame = true;
+  const image = new ImageData(640, 200);
+
+  return {
+    takeEvent: () => events.length ? events.shift() : NO_EVENT,
+    async awaitEvent() {
+      while (!events.length) await new Promise(resolve => wake = resolve);
+      return events.shift();
+    },
+    dropKeys() {
+      const kept = events.filter(e => e < 0);
+      events.length = 0;
+      events.push(...kept);
+    },
+    deviceWidth: () => Math.round(innerWidth * devicePixelRatio),
+    deviceHeight: () => Math.round(innerHeight * devicePixelRatio),
+
+    // The 640x200 pixels into the canvas, and the canvas over the picture's place in
+    // device pixels; the browser scales it without smoothing.
+    draw(rgba, x, y, width, height) {
+      image.data.set(HEAPU8.subarray(rgba, rgba + image.data.length));
+      context.putImageData(image, 0, 0);
+      const ratio = devicePixelRatio, style = canvas.style;
+      style.left = `${x / ratio}px`;
+      style.top = `${y / ratio}px`;
+      style.width = `${width / ratio}px`;
+      style.height = `${height / ratio}px`;
+      if (firstFrame) {
+        firstFrame = false;
+        performance.mark('orbitalis-first-frame');
+      }
+    },
+
+    // A 200 ms square wave at 800 Hz with short ramps; the audio is suspended once the
+    // last tone has ended. Before the user's first key the browser keeps audio shut, and
+    // a tone then would only sound late, so none is started.
+    bell() {
+      try {
+        audio = audio || new AudioContext();
+        if (audio.state !== 'running' && !navigator.userActivation.hasBeenActive) return;
+        audio.resume();
+        const start = audio.currentTime, end = start + 0.2;
+        const oscillator = audio.createOscillator(), gain = audio.createGain();
+        oscillator.type = 'square';
+        oscillator.frequency.value = 800;
+        gain.gain.setValueAtTime(0, start);
+        gain.gain.linearRampToValueAtTime(0.2, start + 0.005);
+        gain.gain.setValueAtTime(0.2, end - 0.005);
+        gain.gain.linearRampToValueAtTime(0, end);
+        oscillator.connect(gain).connect(audio.destination);
+        oscillator.onended = () => {
+          if (--tones === 0) audio.suspend();
+        };
+        ++tones;
+        oscillator.start(start);
+        oscillator.stop(end + 0.05);
+      } catch (error) {
+        // No audio in this browser: the bell is silent.
+      }
+    },
+
+    ended(message) {
+      notice.textContent = (message ? `${message}\n` : '') +
+          'ORBITALIS has ended. Press any key to start it again.';
+      notice.hidden = false;
+    },
+    restarted() {
+      notice.hidden = true;
+    },
+  };
+})();

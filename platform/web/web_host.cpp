@@ -1,0 +1,120 @@
+// The browser page as the console: the picture into the page's canvas, keys from the page's
+// event queue, the bell and the ending notice; the page's side is orbitalis_page.js.
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include "platform/web/web_keymap.h"
+
+namespace {
+
+// What the page's queue holds besides keystrokes (WebEvent::encode): nothing, or a change
+// of the page's size or pixel ratio.
+constexpr int NO_EVENT = -1;
+constexpr int RESIZED = -2;
+
+// Colours as 0xAARRGGBB, the window host's.
+constexpr std::uint32_t BLACK = 0xFF000000u;
+constexpr std::uint32_t WHITE = 0xFFFFFFFFu;       // colour 1 of the graphics screen
+constexpr std::uint32_t LIGHT_GREY = 0xFFAAAAAAu;  // the text screen's characters
+
+// clang-format off
+EM_JS(int, pageTakeEvent, (), { return Module.page.takeEvent(); });
+EM_ASYNC_JS(int, pageAwaitEvent, (), { return await Module.page.awaitEvent(); });
+EM_JS(void, pageDropKeys, (), { Module.page.dropKeys(); });
+EM_JS(int, pageWidth, (), { return Module.page.deviceWidth(); });
+EM_JS(int, pageHeight, (), { return Module.page.deviceHeight(); });
+EM_JS(void, pageDraw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
+  Module.page.draw(rgba, x, y, width, height);
+});
+EM_JS(void, pageBell, (), { Module.page.bell(); });
+EM_JS(void, pageEnded, (const char* message), { Module.page.ended(UTF8ToString(message)); });
+EM_JS(void, pageRestarted, (), { Module.page.restarted(); });
+EM_ASYNC_JS(void, pageSleep, (int milliseconds), {
+  await new Promise(resolve => setTimeout(resolve, milliseconds));
+});
+// clang-format on
+
+}  // namespace
+
+// The page's key handler asks this, synchronously, whether the program takes the key (the
+// page then keeps the browser from acting on it) and which keystroke it types.
+extern "C" EMSCRIPTEN_KEEPALIVE int orbitalis_web_key(const char* code, const char* key, int modifiers) {
+  const auto typed = browserKeystroke(code, key, BrowserModifiers::fromBits(modifiers));
+  return typed ? WebEvent::encode(*typed) : NO_EVENT;
+}
+
+// The canvas stays empty until the program's first picture, the page black around it.
+WebHost::WebHost() : rgba_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4) {}
+
+// The console presents before every key read; only a changed picture is drawn again.
+void WebHost::present(const Screen& screen, Moment) {
+  Raster pixels = screen.displayPixels();
+  if (shownAny_ && screen.mode() == shownMode_ && pixels == shown_) return;
+  show(pixels, screen.mode());
+}
+
+// The bell shows the screen first (the wait message at start is shown by nothing else).
+void WebHost::bell(const Screen& now) {
+  present(now, Moment::StopMessage);
+  pageBell();
+}
+
+// Raster bits into the canvas's bytes: black, and light grey or white for a lit pixel.
+void WebHost::show(const Raster& pixels, ScreenMode mode) {
+  shown_ = pixels;
+  shownMode_ = mode;
+  shownAny_ = true;
+  const std::uint32_t lit = mode == ScreenMode::TextMode ? LIGHT_GREY : WHITE;
+  std::uint8_t* out = rgba_.data();
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x, out += 4) {
+      const std::uint32_t colour = pixels.pixel(x, y) ? lit : BLACK;
+      out[0] = static_cast<std::uint8_t>(colour >> 16);
+      out[1] = static_cast<std::uint8_t>(colour >> 8);
+      out[2] = static_cast<std::uint8_t>(colour);
+      out[3] = static_cast<std::uint8_t>(colour >> 24);
+    }
+  }
+  handleResize();
+}
+
+// The picture's place follows the page's size in device pixels.
+void WebHost::handleResize() {
+  picture_ = pictureRect(pageWidth(), pageHeight());
+  if (shownAny_) draw();
+}
+
+// The canvas takes the picture at its place; the browser scales it without smoothing.
+void WebHost::draw() { pageDraw(rgba_.data(), picture_.x, picture_.y, picture_.width, picture_.height); }
+
+// A poll that may not wait takes what is queued; an idle poll waits for the page's next
+// event and answers none after a resize; a waiting read waits for a keystroke. Between
+// events the page runs no code of ours at all.
+KeyRead WebHost::nextKeystroke(KeyWait wait) {
+  for (;;) {
+    const int event = wait == KeyWait::No ? pageTakeEvent() : pageAwaitEvent();
+    if (event == NO_EVENT) return KeyRead::none();
+    if (event == RESIZED) {
+      handleResize();
+      if (wait == KeyWait::Idle) return KeyRead::none();
+      continue;
+    }
+    return KeyRead::of(WebEvent::decode(event));
+  }
+}
+
+// Keys queued in the page are the type-ahead; a pending resize is kept.
+void WebHost::discardTypeAhead() { pageDropKeys(); }
+
+// A timer wakes the page once; keys typed meanwhile stay queued.
+void WebHost::pause(int milliseconds) { pageSleep(milliseconds); }
+
+// Quit leaves the screen it cleared; a break or fatal error leaves its message on the
+// picture the user last saw, and the notice repeats it. Any keystroke starts again.
+void WebHost::awaitRestart(const Screen& finalScreen, const ProgramEnd& end) {
+  if (end.message.empty()) present(finalScreen, Moment::StopMessage);
+  pageEnded(end.message.c_str());
+  nextKeystroke(KeyWait::Key);
+  pageRestarted();
+}

@@ -1,0 +1,46 @@
+// The web host: the console in a browser page, its picture on a canvas, its bell through
+// Web Audio and the page's keyboard as the console's keyboard. Built with emscripten only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "console/host.h"
+#include "console/stop.h"
+#include "platform/picture_fit.h"
+
+class WebHost : public Presenter, public KeySource {
+ public:
+  WebHost();
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  void present(const Screen& screen, Moment moment) override;
+  void bell(const Screen& now) override;
+  bool outputIsConsole() const override { return true; }
+  void restore() override {}
+
+  // The key waits are awaits on the page's next event: the page runs nothing meanwhile.
+  KeyRead nextKeystroke(KeyWait wait) override;
+  void discardTypeAhead() override;
+  void pause(int milliseconds) override;
+  bool inputIsConsole() const override { return true; }
+
+  // After an ending: the final screen where it has something to show, the message where
+  // there is one, and the offer to start again; returns once a key has taken it up.
+  void awaitRestart(const Screen& finalScreen, const ProgramEnd& end);
+
+ private:
+  // Places the picture for the page's size in device pixels and draws it there, once
+  // there is one.
+  void handleResize();
+  void show(const Raster& pixels, ScreenMode mode);
+  void draw();
+
+  std::vector<std::uint8_t> rgba_;  // the shown picture, four bytes a pixel, row by row
+  Raster shown_;                    // what the canvas shows, the edit mark applied
+  ScreenMode shownMode_ = ScreenMode::TextMode;
+  bool shownAny_ = false;
+  PictureRect picture_;
+};

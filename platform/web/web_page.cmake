@@ -1,0 +1,33 @@
+# The web page, built by emscripten (emcmake cmake): the console, catalogue and lookup
+# libraries with the page's host, into one folder of static files, web/ in the build.
+# Every compile and link catches exceptions (set at the top), which is how every ending
+# travels; ASYNCIFY turns the key waits into awaits on the page's events.
+
+add_library(orbitalis_web_host STATIC
+  platform/web/web_host.cpp)
+target_link_libraries(orbitalis_web_host PUBLIC orbitalis_picture_fit orbitalis_web_keys)
+
+set(web_dir ${CMAKE_BINARY_DIR}/web)
+# The link runs emscripten's JavaScript optimizer, whose parser is among Debian's node
+# modules; a node from elsewhere finds it only by NODE_PATH.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+add_executable(orbitalis_web web_main.cpp)
+target_link_libraries(orbitalis_web PRIVATE orbitalis_lookup orbitalis_web_host)
+set(page_script ${CMAKE_SOURCE_DIR}/platform/web/orbitalis_page.js)
+set_target_properties(orbitalis_web PROPERTIES
+  OUTPUT_NAME orbitalis
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${web_dir}
+  LINK_DEPENDS ${page_script})
+target_link_options(orbitalis_web PRIVATE
+  -Oz
+  -sASYNCIFY
+  -sENVIRONMENT=web
+  -sINITIAL_MEMORY=4MB
+  -sTOTAL_STACK=256KB
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_orbitalis_web_key
+  -sINCOMING_MODULE_JS_API=[onAbort]
+  --pre-js ${page_script})
+configure_file(platform/web/index.html ${web_dir}/index.html COPYONLY)
+install(FILES ${web_dir}/index.html ${web_dir}/orbitalis.js ${web_dir}/orbitalis.wasm
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/orbitalis/web)
