@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for ORBITALIS and builds it, then runs the program, the tests
 # or the benchmarks. Packages are checked with dpkg-query and only missing ones installed.
+# Each verb builds in a folder of its own (build-run, build-test, build-sanitize, build-web,
+# build-release), so that a build by hand in build/ is never mixed with them.
 #   ./setup.sh run [args...]   build and run the program
 #   ./setup.sh test            build normally and with sanitizers, run every test in both
 #   ./setup.sh bench           build for release and print the benchmark table
@@ -54,18 +56,24 @@ build() {  # build DIR [cmake args...]
 
 case "${1:-}" in
   run)
+    # Standard output may carry the program's snapshots, so the build reports on standard
+    # error: its progress lines while it compiles, quiet when there is nothing to do.
     shift
-    ensure_packages "${BUILD_PACKAGES[@]}"
-    build build -DORBITALIS_TESTS=OFF >/dev/null
-    exec build/orbitalis "$@"
+    ensure_packages "${BUILD_PACKAGES[@]}" >&2
+    [ -x build-run/orbitalis ] || echo "== building orbitalis in build-run (the first time takes a minute)" >&2
+    built=0
+    build build-run -DORBITALIS_TESTS=OFF > >(grep -v -E '^\[ *[0-9]+%\] Built target|^gmake' >&2) 2>&1 || built=$?
+    wait $! || true  # the filter has written everything before the program starts
+    [ "$built" = 0 ] || exit 1
+    exec build-run/orbitalis "$@"
     ;;
   test)
     stage "packages"
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
     stage "build"
-    build build -DORBITALIS_TESTS=ON
+    build build-test -DORBITALIS_TESTS=ON
     stage "tests"
-    ctest --test-dir build --output-on-failure -j"$jobs"
+    ctest --test-dir build-test --output-on-failure -j"$jobs"
     stage "sanitizer build"
     build build-sanitize -DORBITALIS_TESTS=ON -DORBITALIS_SANITIZE=ON
     stage "sanitizer tests"

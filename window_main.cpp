@@ -8,9 +8,9 @@
 #include "platform/standard_streams.h"
 #include "platform/window/window_host.h"
 
-// Every ending is status 0; the window vanishes with restore, so the message of a break
-// or fatal error is repeated on standard error, as the terminal does. A desktop launcher
-// may start the program with standard descriptors closed.
+// The window vanishes with restore, so the message of a break or fatal error is repeated on
+// standard error, as the terminal does; the ending gives the status as in the terminal
+// program. A desktop launcher may start the program with standard descriptors closed.
 int main(int argc, char**) {
   openClosedStandardDescriptors();
   if (argc > 1) {
@@ -30,7 +30,6 @@ int main(int argc, char**) {
     program.runProgram();
   } catch (const ProgramEnd& end) {
     host->restore();
-    repeatEndingMessage(end.message);
+    return reportEnding(end, {.pictureHidden = true});
   }
-  return 0;
 }

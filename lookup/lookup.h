@@ -32,6 +32,16 @@ class LookupProgram {
   void showReport();
   void showNotFound();
 
+  // For callers that show report sheets without the menu (lookup/one_shot.cpp): the start's
+  // loading alone, and the sheet of the element with this atomic number, waiting for its key
+  // as after a search.
+  void load();
+  void showReportOf(int number) {
+    foundIndex_ = number;
+    showReport();
+  }
+  const ElementCatalogue& catalogue() const { return catalogue_; }
+
  private:
   Console& console_;
   ElementCatalogue catalogue_;

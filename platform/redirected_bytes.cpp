@@ -4,21 +4,34 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "console/stop.h"
 
 // The wait comes before every read, so that a descriptor left non-blocking by whoever
-// started the program is waited on instead of ending the input early.
+// started the program is waited on instead of ending the input early. Only a read of nothing
+// is the end; any other failure (standard input a directory) ends the program as an error.
 KeyRead RedirectedBytes::next() {
   while (next_ == filled_ && !ended_) {
     waitReadable_();
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) {
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n < 0)
+      throw ProgramEnd{ProgramEndReason::HostError,
+                       std::string("cannot read standard input: ") + std::strerror(errno)};
+    if (n == 0) {
       ended_ = true;
       break;
     }
     next_ = 0;
     filled_ = static_cast<std::size_t>(n);
+    const auto* const begin = buffer_.data();
+    const auto* const end = begin + filled_;
+    heldLineFeed_ = heldLineFeed_ || std::find(begin, end, '\n') != end;
+    heldCarriageReturn_ = heldCarriageReturn_ || std::find(begin, end, '\r') != end;
   }
   if (next_ == filled_) return KeyRead::endOfInput();
   return KeyRead::of(Keystroke::character(buffer_[next_++]));

@@ -18,8 +18,12 @@ class RedirectedBytes {
   RedirectedBytes(int fd, WaitReadable waitReadable) : fd_(fd), waitReadable_(std::move(waitReadable)) {}
 
   // Redirected input is never decoded: 27 is Esc, 127 the character 127, 0 is Ctrl-2's null
-  // character. Always waits for the next byte; its end (or a failed read) is the end of input.
+  // character. Always waits for the next byte; a read of nothing is the end of input, and any
+  // other failure than one to retry ends the program (ProgramEnd, HostError).
   KeyRead next();
+  // Whether the input has ended and held line feeds but no carriage return: lines typed as a
+  // text file has them, which never end a line here (`echo sfe | orbitalis`).
+  bool endedWithLineFeedsOnly() const { return ended_ && heldLineFeed_ && !heldCarriageReturn_; }
   // The bytes read but not handed out yet are the type-ahead; what is still in the pipe is
   // input not yet typed.
   void discardTypeAhead() { next_ = filled_; }
@@ -30,6 +34,7 @@ class RedirectedBytes {
   std::array<unsigned char, 4096> buffer_{};
   std::size_t next_ = 0, filled_ = 0;
   bool ended_ = false;
+  bool heldLineFeed_ = false, heldCarriageReturn_ = false;
 };
 
 // The wait of a host with nothing to answer meanwhile: poll() on `fd` alone.

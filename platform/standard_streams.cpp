@@ -2,10 +2,12 @@
 #include "platform/standard_streams.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "console/stop.h"
 
@@ -29,11 +31,76 @@ void repeatEndingMessage(const std::string& message) {
   std::fputs(line.c_str(), stderr);
 }
 
-void writeAll(int fd, std::string_view bytes) {
+namespace {
+
+// clang-format off
+struct EndingStatus {
+  ProgramEndReason reason;
+  int status;
+};
+constexpr EndingStatus ENDING_STATUSES[] = {
+    {ProgramEndReason::Quit, 0},         {ProgramEndReason::EndOfInput, 0},
+    {ProgramEndReason::Break, 0},        {ProgramEndReason::WindowClosed, 0},
+    {ProgramEndReason::OutputClosed, 0}, {ProgramEndReason::FatalError, 1},
+    {ProgramEndReason::HostError, 1},
+};
+// clang-format on
+
+constexpr const char* CARRIAGE_RETURN_HINT =
+    "orbitalis: the keys ended inside a line: a line of keys ends with a carriage return (\\r), "
+    "as in printf 'sfe\\r' | orbitalis\n";
+
+}  // namespace
+
+int exitStatus(ProgramEndReason reason) {
+  for (const auto& entry : ENDING_STATUSES)
+    if (entry.reason == reason) return entry.status;
+  return 1;
+}
+
+// A host error has no screen of its own: its line is ours, not the console's.
+int reportEnding(const ProgramEnd& end, EndingNotes notes) {
+  if (end.reason == ProgramEndReason::HostError) {
+    std::fprintf(stderr, "orbitalis: %s\n", end.message.c_str());
+  } else if (notes.pictureHidden) {
+    repeatEndingMessage(end.message);
+  }
+  if (end.reason == ProgramEndReason::FatalError && notes.keysHadLineFeedsOnly)
+    std::fputs(CARRIAGE_RETURN_HINT, stderr);
+  return exitStatus(end.reason);
+}
+
+WriteOutcome writeWhole(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw ProgramEnd{ProgramEndReason::EndOfInput, {}};
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd writable{fd, POLLOUT, 0};
+      ::poll(&writable, 1, -1);
+      continue;
+    }
+    if (n < 0 && errno == EPIPE) return {WriteOutcome::Kind::ReaderGone, EPIPE};
+    return {WriteOutcome::Kind::Failed, n < 0 ? errno : EIO};
   }
+  return {};
+}
+
+int printToStandardOutput(std::string_view text) {
+  const WriteOutcome outcome = writeWhole(STDOUT_FILENO, text);
+  if (outcome.kind != WriteOutcome::Kind::Failed) return 0;
+  std::fprintf(stderr, "orbitalis: cannot write to standard output: %s\n", std::strerror(outcome.error));
+  return 1;
+}
+
+// Only standard output is ever written this way (snapshots, or the terminal's picture).
+void writeAll(int fd, std::string_view bytes) {
+  const WriteOutcome outcome = writeWhole(fd, bytes);
+  if (outcome.kind == WriteOutcome::Kind::ReaderGone) throw ProgramEnd{ProgramEndReason::OutputClosed, {}};
+  if (outcome.kind == WriteOutcome::Kind::Failed)
+    throw ProgramEnd{ProgramEndReason::HostError,
+                     std::string("cannot write to standard output: ") + std::strerror(outcome.error)};
 }

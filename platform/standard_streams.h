@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/stop.h"
+
 // A closed standard descriptor would be taken by the next open (a terminal, a display
 // connection) and a message to it would land there: each closed one goes to the null device.
 void openClosedStandardDescriptors();
@@ -13,6 +15,37 @@ void openClosedStandardDescriptors();
 // away with it, so it is repeated as one line on standard error, printable characters only.
 void repeatEndingMessage(const std::string& message);
 
-// Writes all of `bytes` to `fd`, retrying interrupted and partial writes. A closed pipe on
-// the other end ends the program quietly, as the end of input does.
+// What the host knew at the end that the ending itself does not carry.
+struct EndingNotes {
+  bool pictureHidden = false;         // the picture went with restoring (terminal or window)
+  bool keysHadLineFeedsOnly = false;  // redirected keys ended, with line feeds but no carriage return
+};
+
+// The exit status of an ending: 0 for quit, the end of input, a break, the window closed and
+// a reader gone away; 1 for the fatal-error stops and a failed read or write.
+int exitStatus(ProgramEndReason reason);
+
+// Says on standard error what is left to say after restoring, and gives the exit status: the
+// message of a break or fatal error whose picture is gone, a host error's line, and when a
+// line of redirected keys never ended, how one ends (the first try is `echo sfe | orbitalis`).
+int reportEnding(const ProgramEnd& end, EndingNotes notes);
+
+// How a write of a whole text ended; on failure, the error number says why.
+struct WriteOutcome {
+  enum class Kind { Written, ReaderGone, Failed };
+  Kind kind = Kind::Written;
+  int error = 0;
+};
+
+// Writes all of `bytes` to `fd`: interrupted and partial writes go on, and a descriptor that
+// another program left non-blocking is waited on with poll() rather than given up. A closed
+// pipe (EPIPE, with SIGPIPE ignored) is a reader that went away, not a failure.
+WriteOutcome writeWhole(int fd, std::string_view bytes);
+
+// Writes `text` to standard output for the options that print and exit: 0 when it was
+// written or its reader went away, else 1 after one line on standard error.
+int printToStandardOutput(std::string_view text);
+
+// Writes all of `bytes` to `fd` as writeWhole does, for the hosts: a reader that went away
+// ends the program quietly (OutputClosed), any other failure as a host error saying why.
 void writeAll(int fd, std::string_view bytes);

@@ -51,6 +51,8 @@ class TerminalHost : public Presenter, public KeySource {
   void discardTypeAhead() override;
   void pause(int milliseconds) override;
   bool inputIsConsole() const override { return setup_.decodeKeys; }
+  // The redirected input, when the keys come from there.
+  const RedirectedBytes& pipedBytes() const { return pipedBytes_; }
 
  private:
   enum class Wake { Readable, Signal, Timeout };

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "console/stop.h"
 
@@ -17,7 +19,6 @@ constexpr std::uint32_t WHITE = 0xFFFFFFFFu;       // colour 1 of the graphics s
 constexpr std::uint32_t LIGHT_GREY = 0xFFAAAAAAu;  // the text screen's characters
 
 constexpr int TITLE_BAR_ROOM = 32;  // what a window manager adds above the drawable area
-constexpr int IDLE_WAIT_MS = 20;    // the longest wait of a repeated empty poll; an event ends it
 constexpr int MINIMUM_WIDTH = 160, MINIMUM_HEIGHT = 120;
 
 constexpr int BELL_RATE = 48000, BELL_HZ = 800, BELL_MS = 200, BELL_FADE_MS = 5;
@@ -25,6 +26,7 @@ constexpr int BELL_RATE = 48000, BELL_HZ = 800, BELL_MS = 200, BELL_FADE_MS = 5;
 // coming and going, so both are shut once the last tone has had this long to reach the
 // speaker, and started again by the next bell.
 constexpr Uint64 AUDIO_LINGER_MS = 2000;
+constexpr Uint64 AUDIO_POLL_MS = 50;  // how often a tone that outlasts the linger is looked at
 constexpr double BELL_AMPLITUDE = 0.2 * 32767;
 
 // A square wave with short ramps at both ends, so that the tone starts and stops without
@@ -64,6 +66,57 @@ class QuietStandardError {
   int saved_;
 };
 
+// The drivers that show nothing anyone can see; SDL falls back to them when no display opens.
+constexpr std::string_view UNSEEN_DRIVERS[] = {"offscreen", "dummy", "evdev"};
+
+// An environment variable as it may stand in a message: printable ASCII only.
+std::string shownVariable(const char* name) {
+  std::string shown = name;
+  shown += '=';
+  for (const char* c = std::getenv(name); *c != '\0' && shown.size() < 100; ++c)
+    if (*c >= ' ' && *c <= '~') shown += *c;
+  return shown;
+}
+
+// What is missing when no driver that shows a picture opened.
+std::string missingDisplay() {
+  std::string set;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    set += (set.empty() ? "" : ", ") + shownVariable(name);
+  }
+  if (set.empty()) return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return "the display cannot be opened (" + set + ")";
+}
+
+// With SDL_VIDEODRIVER set, the user's choice alone. Otherwise each driver that shows a
+// picture, in SDL's order, until one starts, so that no display never becomes a window that
+// nobody sees; what the libraries complain of while they are tried goes to the null device.
+void startVideo() {
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0') {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+    const std::string error = SDL_GetError();
+    SDL_Quit();
+    throw WindowUnavailable(error);
+  }
+  bool started = false;
+  {
+    const QuietStandardError quiet;
+    for (int i = 0; i < SDL_GetNumVideoDrivers() && !started; ++i) {
+      const std::string_view driver = SDL_GetVideoDriver(i);
+      if (std::find(std::begin(UNSEEN_DRIVERS), std::end(UNSEEN_DRIVERS), driver) != std::end(UNSEEN_DRIVERS))
+        continue;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.data());
+      started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  if (started) return;
+  SDL_Quit();  // the constructor throws: no destructor will
+  throw WindowUnavailable(missingDisplay());
+}
+
 }  // namespace
 
 WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
@@ -85,7 +138,7 @@ WindowHost::WindowHost(Options options) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "ORBITALIS");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(SDL_GetError());
+  startVideo();
 
   WindowSize size = options.size;
   if (size.width <= 0 || size.height <= 0) {
@@ -105,6 +158,8 @@ WindowHost::WindowHost(Options options) {
     SDL_Quit();
     throw WindowUnavailable(error);
   }
+  // Only now: a renderer may have made the window again under a new id.
+  x11_ = X11Watch(window_);
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window_, MINIMUM_WIDTH, MINIMUM_HEIGHT);
   // The mouse means nothing here; its events would only wake the idle wait.
@@ -118,10 +173,14 @@ WindowHost::WindowHost(Options options) {
   SDL_RenderPresent(renderer_);
 }
 
-// Each host starts and stops SDL itself, so hosts can follow one another in one process.
+// Each host starts and stops SDL itself, so hosts can follow one another in one process. A
+// window that another client destroyed is the exception: SDL's quitting sends requests about
+// it on a display connection of its own after putting back Xlib's default error handler,
+// which would end the process with status 1 and its own message; the process ends next, so
+// SDL is left to that.
 WindowHost::~WindowHost() {
   restore();
-  SDL_Quit();
+  if (!x11_.windowLost()) SDL_Quit();
 }
 
 // No audio device is no error: the bell is then silent, and no later bell tries again.
@@ -143,10 +202,18 @@ void WindowHost::openAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// How long until the open audio device may close; at least a little, so that a tone still
+// playing is waited for without spinning.
+int WindowHost::msUntilAudioCloses() const {
+  const Uint64 since = SDL_GetTicks64() - lastBell_;
+  return static_cast<int>(since >= AUDIO_LINGER_MS ? AUDIO_POLL_MS : AUDIO_LINGER_MS - since);
+}
+
 // Called from the key reads: the device goes once its queue is empty and the linger is over.
 void WindowHost::closeIdleAudio() {
   if (audio_ == 0 || SDL_GetQueuedAudioSize(audio_) != 0) return;
   if (SDL_GetTicks64() - lastBell_ < AUDIO_LINGER_MS) return;
+  const QuietStandardError quiet;
   SDL_CloseAudioDevice(audio_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   audio_ = 0;
@@ -155,21 +222,29 @@ void WindowHost::closeIdleAudio() {
 // The window and the audio device go at once; the destructor then only shuts SDL down.
 void WindowHost::restore() {
   if (audio_ != 0) {
+    const QuietStandardError quiet;
     SDL_CloseAudioDevice(audio_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    x11_.settle();  // a window another client destroyed answers with errors the watch expects
+  }
   audio_ = 0;
   audioFailed_ = true;  // nothing sounds after restore
-  texture_ = nullptr;
+  scaled_ = texture_ = nullptr;
+  columnTaps_.clear();
+  rowTaps_.clear();
   renderer_ = nullptr;
   window_ = nullptr;
 }
 
 // The console presents before every key read; only a changed picture is drawn again.
-void WindowHost::present(const Screen& screen, Moment) {
+void WindowHost::present(const Screen& screen, Moment moment) {
+  atStop_ = moment == Moment::StopKey;
   if (renderer_ == nullptr) return;
   Raster pixels = screen.displayPixels();
   if (shownAny_ && screen.mode() == shownMode_ && pixels == shown_) return;
@@ -198,9 +273,30 @@ void WindowHost::measure() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   picture_ = pictureRect(width, height);
+  prepareScaling();
 }
 
-// The shown raster into the texture, one ARGB pixel per raster pixel.
+// A picture of whole factors is the texture scaled by the renderer, pixel for pixel. At any
+// other size nearest-pixel scaling makes some strokes a drawable pixel thicker than others,
+// so the picture is scaled here, sharp bilinear, into a texture of its exact size.
+void WindowHost::prepareScaling() {
+  const bool whole = picture_.width % SCREEN_WIDTH == 0 && picture_.height % SCREEN_HEIGHT == 0;
+  const int width = whole ? 0 : picture_.width, height = whole ? 0 : picture_.height;
+  if (width == static_cast<int>(columnTaps_.size()) && height == static_cast<int>(rowTaps_.size())) return;
+  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+  scaled_ = nullptr;
+  columnTaps_.clear();
+  rowTaps_.clear();
+  if (width <= 0 || height <= 0) return;
+  scaled_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (scaled_ == nullptr) return;  // then the renderer's nearest pixel
+  columnTaps_ = sharpTaps(SCREEN_WIDTH, width);
+  rowTaps_ = sharpTaps(SCREEN_HEIGHT, height);
+}
+
+// The shown raster into the texture, one ARGB pixel per raster pixel, and where whole factors
+// do not fill the picture, scaled to its size.
 void WindowHost::upload() {
   void* locked = nullptr;
   int pitch = 0;
@@ -211,6 +307,10 @@ void WindowHost::upload() {
     for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = shown_.pixel(x, y) ? lit : BLACK;
   }
   SDL_UnlockTexture(texture_);
+  if (scaled_ == nullptr) return;
+  sharpScale(shown_, lit, columnTaps_, rowTaps_, scaledPixels_);
+  SDL_UpdateTexture(scaled_, nullptr, scaledPixels_.data(),
+                    static_cast<int>(columnTaps_.size() * sizeof(std::uint32_t)));
 }
 
 // Black everywhere, then the texture scaled into the picture's place; shown by the caller.
@@ -218,7 +318,7 @@ void WindowHost::draw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect destination{picture_.x, picture_.y, picture_.width, picture_.height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+  SDL_RenderCopy(renderer_, scaled_ != nullptr ? scaled_ : texture_, nullptr, &destination);
 }
 
 // Read back from the drawn frame before it is presented: after presenting, the back
@@ -241,7 +341,11 @@ WindowHost::Frame WindowHost::readFrame() {
 void WindowHost::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      throw ProgramEnd{ProgramEndReason::WindowClosed, {}};
+      windowClosed();
+      return;
+    case SDL_SYSWMEVENT:
+      if (x11_.windowLost(event)) windowClosed();
+      return;
     case SDL_WINDOWEVENT:
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -257,10 +361,19 @@ void WindowHost::handle(const SDL_Event& event) {
   }
 }
 
-// Takes every event already waiting, without waiting for more.
+// Closing the window ends the program; at a stop's "Hit any key" it is that key, so the stop
+// ends as it does after a key, its message repeated.
+void WindowHost::windowClosed() {
+  if (!atStop_) throw ProgramEnd{ProgramEndReason::WindowClosed, {}};
+  closedAtStop_ = true;
+}
+
+// Takes every event already waiting, without waiting for more. An X error about the window
+// surfaces while events are read.
 void WindowHost::handlePendingEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event);
+  if (x11_.windowLost()) windowClosed();
 }
 
 // SDL_WaitEventTimeout sleeps on the display connection, so an event ends the wait at once.
@@ -272,20 +385,19 @@ void WindowHost::waitForEvents(int milliseconds) {
   handlePendingEvents();
 }
 
-// The console polls in a tight loop; a poll that follows an empty one waits for an event,
-// up to a bound, so an idle menu costs next to nothing and a key still ends the wait at
-// once. A waiting read wakes now and then only while the audio device is open.
+// A poll that may not wait takes what is there. An idle poll (nothing found last time, the
+// screen unchanged) sleeps in SDL_WaitEvent until an event comes, and a read for a key until a
+// key comes; while the audio device is open either wakes once more, to close it when the tone
+// has played. So an idle window costs no wake-ups at all.
 KeyRead WindowHost::nextKeystroke(KeyWait wait) {
-  if (typed_.empty() && wait != KeyWait::Key && lastPollEmpty_)
-    waitForEvents(IDLE_WAIT_MS);
-  else
-    handlePendingEvents();
-  while (typed_.empty() && wait == KeyWait::Key) {
-    waitForEvents(audio_ != 0 ? static_cast<int>(AUDIO_LINGER_MS) : -1);
+  handlePendingEvents();
+  while (typed_.empty() && !closedAtStop_ && wait != KeyWait::No) {
+    waitForEvents(audio_ != 0 ? msUntilAudioCloses() : -1);
     closeIdleAudio();
+    if (wait == KeyWait::Idle) break;
   }
   closeIdleAudio();
-  lastPollEmpty_ = typed_.empty();
+  if (closedAtStop_) return KeyRead::endOfInput();
   if (typed_.empty()) return KeyRead::none();
   const Keystroke key = typed_.front();
   typed_.pop_front();

@@ -12,6 +12,8 @@
 #include "console/host.h"
 #include "platform/picture_fit.h"
 #include "platform/window/sdl_keymap.h"
+#include "platform/window/sharp_scale.h"
+#include "platform/window/x11_watch.h"
 
 struct WindowSize {
   int width = 0, height = 0;
@@ -45,7 +47,8 @@ class WindowHost : public Presenter, public KeySource {
   bool outputIsConsole() const override { return true; }
   void restore() override;
 
-  // Closing the window ends the program (ProgramEnd, WindowClosed) from here.
+  // Closing the window ends the program (ProgramEnd, WindowClosed) from here, and so does a
+  // window destroyed by another client; at a stop's "Hit any key", closing it is that key.
   KeyRead nextKeystroke(KeyWait wait) override;
   void discardTypeAhead() override;
   void pause(int milliseconds) override;
@@ -68,9 +71,12 @@ class WindowHost : public Presenter, public KeySource {
  private:
   void handle(const SDL_Event& event);
   void handlePendingEvents();
+  void windowClosed();
+  int msUntilAudioCloses() const;
   // Waits up to `milliseconds` (forever when negative) for one event, then takes the rest.
   void waitForEvents(int milliseconds);
   void measure();
+  void prepareScaling();
   void upload();
   void draw();
   void openAudio();
@@ -78,7 +84,10 @@ class WindowHost : public Presenter, public KeySource {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // the raster, one texel per pixel
+  SDL_Texture* scaled_ = nullptr;   // the picture at its size, where whole factors do not fill it
+  std::vector<SampleTap> columnTaps_, rowTaps_;
+  std::vector<std::uint32_t> scaledPixels_;
   bool audioFailed_ = false;
   SDL_AudioDeviceID audio_ = 0;  // open while a tone plays, and a little longer
   Uint64 lastBell_ = 0;
@@ -91,5 +100,7 @@ class WindowHost : public Presenter, public KeySource {
 
   SdlKeyMapper keyMapper_;
   std::deque<Keystroke> typed_;  // the type-ahead queue; no bound of its own
-  bool lastPollEmpty_ = false;
+  X11Watch x11_{nullptr};
+  bool atStop_ = false;        // the last present was a stop's "Hit any key"
+  bool closedAtStop_ = false;  // the window was closed there: the key the stop waits for
 };

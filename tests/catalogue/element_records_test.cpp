@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -72,14 +72,32 @@ const std::vector<Record>& records() {
   return cut;
 }
 
+// The pieces of `text` between the separators (one piece when there is none).
+std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t at; (at = text.find(separator)) != std::string_view::npos;
+       text.remove_prefix(at + separator.size()))
+    pieces.push_back(text.substr(0, at));
+  pieces.push_back(text);
+  return pieces;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool isLetter(char c) { return isSmallLetter(c) || (c >= 'A' && c <= 'Z'); }
+
+// At least one character, each of the class.
+bool allOf(std::string_view text, bool (*of)(char)) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), of);
+}
+
 // Atomic numbers written as in the element table: "1, 6 to 8, 15".
 std::vector<std::size_t> numbersIn(std::string_view list) {
   std::vector<std::size_t> numbers;
-  const std::regex item(R"((\d+)(?: to (\d+))?(?:, |$))");
-  const std::string text(list);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), item); it != std::sregex_iterator(); ++it) {
-    const std::size_t first = std::stoul((*it)[1]);
-    const std::size_t last = (*it)[2].matched ? std::stoul((*it)[2]) : first;
+  for (std::string_view item : split(list, ", ")) {
+    const std::vector<std::string_view> ends = split(item, " to ");
+    const std::size_t first = std::stoul(std::string(ends.front()));
+    const std::size_t last = std::stoul(std::string(ends.back()));
     for (std::size_t n = first; n <= last; ++n) numbers.push_back(n);
   }
   return numbers;
@@ -211,31 +229,118 @@ bool isMarkerPlace(std::size_t column, std::size_t number) {
   return false;
 }
 
+// One subshell of a configuration: shell 1 to 7, letter s, p, d or f, and its electrons.
+struct Subshell {
+  int shell;
+  std::size_t letter;  // 0 to 3 for s, p, d, f
+  std::size_t electrons;
+};
+
+// The subshells written as "3d(6)4s(2)", or none when the text is not one or more of them.
+std::optional<std::vector<Subshell>> subshellsOf(std::string_view text) {
+  constexpr std::string_view LETTERS = "spdf";
+  std::vector<Subshell> subshells;
+  while (!text.empty()) {
+    const std::size_t close = text.find(')');
+    if (close == std::string_view::npos || close < 4 || text[0] < '1' || text[0] > '7') return std::nullopt;
+    const std::size_t letter = LETTERS.find(text[1]);
+    const std::string_view count = text.substr(3, close - 3);
+    if (letter == std::string_view::npos || text[2] != '(' || !allOf(count, isDigit) || count.size() > 2 ||
+        count[0] == '0')
+      return std::nullopt;
+    subshells.push_back({text[0] - '0', letter, std::stoul(std::string(count))});
+    text.remove_prefix(close + 1);
+  }
+  if (subshells.empty()) return std::nullopt;
+  return subshells;
+}
+
+constexpr std::string_view NOBLE_GAS_CORES[] = {"[He]", "[Ne]", "[Ar]", "[Kr]", "[Xe]", "[Rn]"};
+
+// The configuration's noble-gas core ("" for none) and what follows it.
+std::pair<std::string_view, std::string_view> coreAndRest(std::string_view text) {
+  for (std::string_view core : NOBLE_GAS_CORES)
+    if (text.starts_with(core)) return {core, text.substr(core.size())};
+  return {"", text};
+}
+
+// The forms of the columns, each a rule over the whole text.
+bool wholeNumber(std::string_view t) { return allOf(t, isDigit) && t[0] != '0'; }
+bool smallLetters(std::string_view t) { return allOf(t, isSmallLetter); }
+bool unsignedDecimal(std::string_view t) {
+  const std::vector<std::string_view> parts = split(t, ".");
+  return parts.size() <= 2 &&
+         std::all_of(parts.begin(), parts.end(), [](auto p) { return allOf(p, isDigit); });
+}
+bool signedDecimal(std::string_view t) { return unsignedDecimal(t.starts_with('-') ? t.substr(1) : t); }
+bool groupName(std::string_view t) {
+  constexpr std::string_view NUMERALS[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII"};
+  if (t.empty() || (t.back() != 'A' && t.back() != 'B')) return false;
+  return std::find(std::begin(NUMERALS), std::end(NUMERALS), t.substr(0, t.size() - 1)) != std::end(NUMERALS);
+}
+bool words(std::string_view t) {
+  const std::vector<std::string_view> parts = split(t, " ");
+  return std::all_of(parts.begin(), parts.end(), [](auto p) { return allOf(p, isLetter); });
+}
+bool configuration(std::string_view t) { return subshellsOf(coreAndRest(t).second).has_value(); }
+bool oxidationStates(std::string_view t) {
+  if (t == "N/A") return true;
+  const std::vector<std::string_view> parts = split(t, " ");
+  return std::all_of(parts.begin(), parts.end(), [](std::string_view p) {
+    return p.size() == 2 && p[0] >= '1' && p[0] <= '8' && (p[1] == '+' || p[1] == '-');
+  });
+}
+
 // Each value's form and length range in its column (the marker aside).
 struct ColumnForm {
   Column column;
-  const char* pattern;
+  bool (*hasForm)(std::string_view text);
   std::size_t shortest, longest;
 };
 
-constexpr const char* UNSIGNED_DECIMAL = R"([0-9]+(\.[0-9]+)?)";
-constexpr const char* SIGNED_DECIMAL = R"(-?[0-9]+(\.[0-9]+)?)";
-
+// clang-format off
 const ColumnForm COLUMN_FORMS[] = {
-    {Name, "[a-z]+", 3, 12},
-    {Symbol, "[a-z]+", 1, 2},
-    {Number, "[1-9][0-9]*", 1, 3},
-    {Mass, UNSIGNED_DECIMAL, 3, 8},
-    {Group, "(I|II|III|IV|V|VI|VII|VIII)[AB]", 2, 5},
-    {Description, "[A-Za-z]+( [A-Za-z]+)*", 7, 20},
-    {Configuration, R"((\[(He|Ne|Ar|Kr|Xe|Rn)\])?([1-7][spdf]\([1-9][0-9]?\))+)", 5, 26},
-    {Radius, "[1-9][0-9]*", 2, 3},
-    {Density, UNSIGNED_DECIMAL, 2, 10},
-    {MeltingPoint, SIGNED_DECIMAL, 2, 7},
-    {BoilingPoint, SIGNED_DECIMAL, 3, 7},
-    {FusionHeat, UNSIGNED_DECIMAL, 3, 6},
-    {OxidationStates, "N/A|[1-8][+-]( [1-8][+-])*", 2, 14},
+    {Name,            smallLetters,    3, 12},
+    {Symbol,          smallLetters,    1, 2},
+    {Number,          wholeNumber,     1, 3},
+    {Mass,            unsignedDecimal, 3, 8},
+    {Group,           groupName,       2, 5},
+    {Description,     words,           7, 20},
+    {Configuration,   configuration,   5, 26},
+    {Radius,          wholeNumber,     2, 3},
+    {Density,         unsignedDecimal, 2, 10},
+    {MeltingPoint,    signedDecimal,   2, 7},
+    {BoilingPoint,    signedDecimal,   3, 7},
+    {FusionHeat,      unsignedDecimal, 3, 6},
+    {OxidationStates, oxidationStates, 2, 14},
 };
+// clang-format on
+
+// The forms refuse what they should, so that the test over the records can fail.
+TEST(ElementRecords, ColumnFormsRefuseNearMisses) {
+  struct Case {
+    bool (*hasForm)(std::string_view);
+    std::string_view text;
+    bool expected;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {wholeNumber, "26", true}, {wholeNumber, "026", false}, {wholeNumber, "", false}, {wholeNumber, "2a", false},
+      {smallLetters, "fe", true}, {smallLetters, "Fe", false},
+      {unsignedDecimal, "55.847", true}, {unsignedDecimal, "14", true}, {unsignedDecimal, "1.", false},
+      {unsignedDecimal, ".5", false}, {unsignedDecimal, "1.2.3", false}, {unsignedDecimal, "-1", false},
+      {signedDecimal, "-38.87", true}, {signedDecimal, "--1", false}, {signedDecimal, "-", false},
+      {groupName, "VIIIB", true}, {groupName, "IIIIA", false}, {groupName, "IVC", false}, {groupName, "A", false},
+      {words, "noble gas", true}, {words, "noble  gas", false}, {words, "gas ", false}, {words, "IIIA metal", true},
+      {configuration, "[Ar]3d(6)4s(2)", true}, {configuration, "1s(1)", true}, {configuration, "[Ar]", false},
+      {configuration, "[Og]1s(1)", false}, {configuration, "8s(1)", false}, {configuration, "1x(1)", false},
+      {configuration, "1s(0)", false}, {configuration, "1s(100)", false}, {configuration, "1s(1", false},
+      {oxidationStates, "2+ 3+", true}, {oxidationStates, "N/A", true}, {oxidationStates, "9+", false},
+      {oxidationStates, "2+  3+", false}, {oxidationStates, "2*", false},
+  };
+  // clang-format on
+  for (const auto& c : cases) EXPECT_EQ(c.hasForm(c.text), c.expected) << c.text;
+}
 
 TEST(ElementRecords, EachLineIsOneBlankThenThirteenFields) {
   ASSERT_EQ(ELEMENT_RECORDS.size(), 103u);
@@ -288,13 +393,12 @@ TEST(ElementRecords, TheMarkerStandsAtExactlyItsThirtyNinePlaces) {
 
 TEST(ElementRecords, EveryValueHasTheFormAndLengthOfItsColumn) {
   for (const ColumnForm& form : COLUMN_FORMS) {
-    const std::regex pattern(form.pattern);
     for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
       const std::string& text = records()[k][form.column];
       if (isMarkerPlace(form.column, k)) continue;
       SCOPED_TRACE(std::string(COLUMN_NAMES[form.column]) + " of line " + std::to_string(k) + ": \"" + text +
                    "\"");
-      EXPECT_TRUE(std::regex_match(text, pattern));
+      EXPECT_TRUE(form.hasForm(text));
       EXPECT_GE(text.size(), form.shortest);
       EXPECT_LE(text.size(), form.longest);
     }
@@ -305,19 +409,19 @@ TEST(ElementRecords, NamesSymbolsAndNumbersAreTheElementsInOrder) {
   std::set<std::string> names, symbols, numbers;
   std::size_t oneLetterSymbols = 0;
   std::size_t k = 1;
-  const std::string all(NAMES_AND_SYMBOLS);
-  const std::regex entry(R"(([a-z]+) ([a-z]+)(?:;|$))");
-  for (auto it = std::sregex_iterator(all.begin(), all.end(), entry); it != std::sregex_iterator();
-       ++it, ++k) {
+  for (std::string_view entry : split(NAMES_AND_SYMBOLS, ";")) {
+    const std::vector<std::string_view> nameAndSymbol = split(entry, " ");
+    ASSERT_EQ(nameAndSymbol.size(), 2u) << entry;
     ASSERT_LE(k, ELEMENT_COUNT);
     const Record& record = records()[k];
-    EXPECT_EQ(record[Name], (*it)[1]) << "line " << k;
-    EXPECT_EQ(record[Symbol], (*it)[2]) << "line " << k;
+    EXPECT_EQ(record[Name], nameAndSymbol[0]) << "line " << k;
+    EXPECT_EQ(record[Symbol], nameAndSymbol[1]) << "line " << k;
     EXPECT_EQ(record[Number], std::to_string(k));
     names.insert(record[Name]);
     symbols.insert(record[Symbol]);
     numbers.insert(record[Number]);
     oneLetterSymbols += record[Symbol].size() == 1;
+    ++k;
   }
   EXPECT_EQ(k, ELEMENT_COUNT + 1);
   EXPECT_EQ(names.size(), ELEMENT_COUNT);
@@ -367,24 +471,21 @@ TEST(ElementRecords, ConfigurationsAreOrderedAndCountTheAtomicNumber) {
                                                     {"[Ar]", 18}, {"[Kr]", 36}, {"[Xe]", 54},
                                                     {"[Rn]", 86}};
   // clang-format on
-  const std::string letters = "spdf";
-  const std::regex term(R"(([1-7])([spdf])\(([0-9]+)\))");
   for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
     const std::string& text = records()[k][Configuration];
     SCOPED_TRACE("line " + std::to_string(k) + ": " + text);
-    const std::string core = text.starts_with('[') ? text.substr(0, 4) : "";
-    ASSERT_TRUE(cores.contains(core));
-    std::size_t electrons = cores.at(core);
+    const auto [core, rest] = coreAndRest(text);
+    ASSERT_TRUE(cores.contains(std::string(core)));
+    std::size_t electrons = cores.at(std::string(core));
+    const std::optional<std::vector<Subshell>> subshells = subshellsOf(rest);
+    ASSERT_TRUE(subshells);
     int previous = -1;
-    for (auto it = std::sregex_iterator(text.begin() + static_cast<long>(core.size()), text.end(), term);
-         it != std::sregex_iterator(); ++it) {
-      const auto letter = letters.find((*it)[2].str());
-      const int order = std::stoi((*it)[1]) * 4 + static_cast<int>(letter);
+    for (const Subshell& subshell : *subshells) {
+      const int order = subshell.shell * 4 + static_cast<int>(subshell.letter);
       EXPECT_GT(order, previous);
       previous = order;
-      const std::size_t count = std::stoul((*it)[3]);
-      EXPECT_LE(count, 4 * letter + 2);
-      electrons += count;
+      EXPECT_LE(subshell.electrons, 4 * subshell.letter + 2);
+      electrons += subshell.electrons;
     }
     EXPECT_EQ(electrons, k);
   }

@@ -37,7 +37,7 @@ TEST(StreamEndToEnd, IronsReportSheetFromSfe) {
 TEST(StreamEndToEnd, EndOfInputWhileTypingIsTheFatalError) {
   const ProcessResult r = runProgram({BINARY}, "nfe");
   ASSERT_TRUE(r.finished);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   const auto snapshots = snapshotsOf(r.out);
   ASSERT_EQ(snapshots.size(), 2u);
   EXPECT_NE(snapshots[1].find("What is the name of the element? fe\nInput past end of file in inputLine"),
@@ -63,7 +63,7 @@ TEST(StreamEndToEnd, OptionsAndWrongArguments) {
   const ProcessResult help = runProgram({BINARY, "--help"}, "");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--window"), std::string::npos);
-  for (const char* wrong : {"-x", "--nonsense", "26"}) {
+  for (const char* wrong : {"-x", "--nonsense"}) {
     const ProcessResult r = runProgram({BINARY, wrong}, "q");
     EXPECT_EQ(r.status, 2) << wrong;
     EXPECT_EQ(r.out, "");

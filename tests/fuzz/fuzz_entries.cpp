@@ -413,6 +413,9 @@ const char* fuzzProgram(const std::uint8_t* data, std::size_t size) {
                  : "a fatal error other than the end of input";
     case ProgramEndReason::WindowClosed:
       return "a window was closed";
+    case ProgramEndReason::OutputClosed:
+    case ProgramEndReason::HostError:
+      return "an ending of a host the session does not have";
   }
   return nullptr;
 }

@@ -1,7 +1,8 @@
 // The real program fed random and mutated keystrokes: through pipes (snapshots), with its
 // picture on a pseudo-terminal and the keys from a pipe, and with the keys typed at the
-// terminal. Every run ends with status 0 once its input is used up, never hangs, and writes
-// nothing but snapshots, or the terminal host's own sequences and characters.
+// terminal. Every run ends with the status of the same session once its input is used up (1
+// for a fatal-error stop, else 0), never hangs, and writes nothing but snapshots, or the
+// terminal host's own sequences and characters.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -86,6 +87,26 @@ std::vector<std::string> expectedSnapshots(const Bytes& keys) {
   return snapshots;
 }
 
+// How the program ends for those keys, as its exit status and what it says on standard error
+// after restoring: the fatal-error stops are status 1, and input that ends inside a line with
+// line feeds but no carriage return is told how a line of keys ends.
+struct ExpectedEnding {
+  int status;
+  bool carriageReturnHint;
+};
+ExpectedEnding expectedEnding(const Bytes& keys) {
+  HeadlessHost host;
+  host.type(std::string(keys.begin(), keys.end()));
+  const ProgramEnd end = runSession(host);
+  const bool fatal = end.reason == ProgramEndReason::FatalError;
+  const bool lineFeedsOnly = std::ranges::count(keys, '\n') > 0 && std::ranges::count(keys, '\r') == 0;
+  return {fatal ? 1 : 0, fatal && lineFeedsOnly};
+}
+
+bool hasCarriageReturnHint(const std::string& err) {
+  return err.find("a line of keys ends with a carriage return") != std::string::npos;
+}
+
 // Keystrokes for the redirected runs: random keys, or a session mutated.
 Bytes keysFor(FuzzInputs& inputs, bool mutated) {
   if (!mutated) return inputs.draw(KEYS_ALPHABET, inputs.below(500), 4);
@@ -100,8 +121,10 @@ void pipeKeystrokes(std::uint32_t seed, int rounds, bool mutated) {
     SCOPED_TRACE("input " + quoted(keys));
     const ProcessResult r = runProgram({BINARY}, std::string(keys.begin(), keys.end()), GUARD);
     ASSERT_TRUE(r.finished) << "the program hangs";
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.err, "");
+    const ExpectedEnding ending = expectedEnding(keys);
+    ASSERT_EQ(r.status, ending.status);
+    ASSERT_EQ(hasCarriageReturnHint(r.err), ending.carriageReturnHint) << r.err;
+    ASSERT_EQ(std::ranges::count(r.err, '\n'), ending.carriageReturnHint ? 1 : 0) << r.err;
     ASSERT_EQ(snapshotFault(r.out), "");
     ASSERT_EQ(snapshotsOf(r.out), expectedSnapshots(keys));
   }
@@ -147,7 +170,8 @@ void pipeKeystrokesToTheTerminal(std::uint32_t seed, int rounds, bool mutated) {
     run.closeInput();
     const std::optional<int> status = run.waitForEnd(GUARD);
     ASSERT_TRUE(status) << "the program hangs";
-    ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == expectedEnding(keys).status)
+        << "status " << *status;
     expectRestored(run);
     const HeadlessHost session = sessionOf(keys, true);
     // Below the picture's last row with anything on it come the repeated message and the prompt.

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/stop.h"
 
 namespace {
 
@@ -68,6 +71,37 @@ TEST_F(PipedBytes, DiscardDropsWhatWasReadButNotWhatArrivesAfter) {
   EXPECT_TRUE(isCharacter(bytes.next(), 'a'));
   bytes.discardTypeAhead();
   EXPECT_TRUE(isCharacter(bytes.next(), 'd'));
+}
+
+TEST_F(PipedBytes, LinesThatEndInLineFeedsAloneAreToldApartAtTheEnd) {
+  struct Case {
+    std::string_view sent;
+    bool lineFeedsOnly;
+  };
+  const Case cases[] = {{"sfe\n", true}, {"sfe\r\n", false}, {"sfe", false}, {"a\n\rb", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
+    TearDown();
+    SetUp();
+    waits_ = 0;
+    RedirectedBytes bytes = reader({[this, c] { send(c.sent); }, [this] { endInput(); }});
+    while (bytes.next().status == KeyRead::Status::Key) EXPECT_FALSE(bytes.endedWithLineFeedsOnly());
+    EXPECT_EQ(bytes.endedWithLineFeedsOnly(), c.lineFeedsOnly);
+  }
+}
+
+TEST(RedirectedBytesErrors, AFailedReadIsAnErrorNotTheEnd) {
+  const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  RedirectedBytes bytes(directory, [] {});
+  try {
+    bytes.next();
+    ADD_FAILURE() << "a directory read as keys";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason, ProgramEndReason::HostError);
+    EXPECT_EQ(end.message, "cannot read standard input: Is a directory");
+  }
+  ::close(directory);
 }
 
 }  // namespace

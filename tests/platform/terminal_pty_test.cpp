@@ -180,7 +180,7 @@ const std::vector<Ending> ENDINGS = {
        ASSERT_TRUE(p.waitForText("What is the name of the element? ab"));
        p.closeInput();
      },
-     0, 0, "Input past end of file in inputLine"},
+     1, 0, "Input past end of file in inputLine"},
     {"SIGTERM", false, [](PtyProgram& p) { ::kill(p.pid, SIGTERM); }, 0, SIGTERM, ""},
     {"SIGHUP", false, [](PtyProgram& p) { ::kill(p.pid, SIGHUP); }, 0, SIGHUP, ""},
     {"SIGINT", false, [](PtyProgram& p) { ::kill(p.pid, SIGINT); }, 0, SIGINT, ""},

@@ -17,6 +17,15 @@ struct ProcessResult {
   bool finished = false;
 };
 
+// In a forked child: becomes the program `args` names, or ends with status 127.
+[[noreturn]] inline void execArgs(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 // Starts `args` with `input` on a pipe as standard input (closed after it) and pipes for
 // standard output and error; waits at most `deadline` for it to end, then kills it.
 inline ProcessResult runProgram(const std::vector<std::string>& args, const std::string& input,
@@ -30,11 +39,7 @@ inline ProcessResult runProgram(const std::vector<std::string>& args, const std:
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    execArgs(args);
   }
   close(in[0]);
   close(out[1]);

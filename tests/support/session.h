@@ -12,9 +12,9 @@
 #include "lookup/lookup.h"
 #include "tests/support/headless_host.h"
 
-// Runs the program on `host` until it ends, and says how.
-inline ProgramEnd runSession(HeadlessHost& host) {
-  Console console(host, host);
+// Runs the program on a presenter and key source until it ends, and says how.
+inline ProgramEnd runSession(Presenter& presenter, KeySource& keys) {
+  Console console(presenter, keys);
   LookupProgram program(console);
   try {
     program.runProgram();
@@ -23,6 +23,8 @@ inline ProgramEnd runSession(HeadlessHost& host) {
   }
   return {ProgramEndReason::Quit, "the program returned"};  // runProgram never returns
 }
+
+inline ProgramEnd runSession(HeadlessHost& host) { return runSession(host, host); }
 
 // The 25 rows of a golden screen file (tests/<folder>/golden/<name>.txt).
 inline std::string goldenScreen(const std::string& path) {

@@ -21,6 +21,8 @@
 #include "lookup/lookup.h"
 #include "platform/window/key_script.h"
 #include "tests/support/headless_host.h"
+#include "tests/support/session.h"
+#include "tests/window/x_client.h"
 
 namespace {
 
@@ -108,20 +110,26 @@ void expectWholePicture(const WindowHost::Frame& frame, const Raster& raster, st
   }
 }
 
-// Any scale: the drawable pixel at the centre of each raster pixel's place, and the
-// bands around the picture black.
+// Any scale: the drawable pixel at the centre of each raster pixel's place is a grey nearer
+// to that pixel's colour than to the other (exactly it at whole factors, where the picture is
+// the raster pixel for pixel; elsewhere smoothing blends the edges), and the bands around the
+// picture are black.
 void expectSampledPicture(const WindowHost::Frame& frame, const Raster& raster, std::uint32_t lit) {
   const PictureRect& p = frame.picture;
+  const auto levelOf = [](std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); };
   int wrong = 0;
   for (int sy = 0; sy < SCREEN_HEIGHT && wrong < 5; ++sy) {
     for (int sx = 0; sx < SCREEN_WIDTH && wrong < 5; ++sx) {
       const int x = p.x + (2 * sx + 1) * p.width / (2 * SCREEN_WIDTH);
       const int y = p.y + (2 * sy + 1) * p.height / (2 * SCREEN_HEIGHT);
-      const std::uint32_t want = raster.pixel(sx, sy) ? lit : BLACK;
-      if (frame.at(x, y) != want) {
+      const std::uint32_t got = frame.at(x, y);
+      const int level = levelOf(got), want = raster.pixel(sx, sy) ? levelOf(lit) : 0;
+      const bool grey =
+          got >> 24 == 0xFF && (got >> 16 & 0xFF) == (got & 0xFF) && (got >> 8 & 0xFF) == (got & 0xFF);
+      if (!grey || 2 * std::abs(level - want) >= levelOf(lit)) {
         ++wrong;
         ADD_FAILURE() << "raster pixel (" << sx << "," << sy << ") at (" << x << "," << y << ") is "
-                      << std::hex << frame.at(x, y);
+                      << std::hex << got;
       }
     }
   }
@@ -301,6 +309,37 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
   EXPECT_TRUE(host.readFrame().pixels.empty());
 }
 
+// What closing the window sends.
+void pushQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+ProgramEnd runOnWindow(WindowHost& host) { return runSession(host, host); }
+
+// Closes the window when a stop asks for its key.
+class ClosedAtTheStop : public WindowHost {
+ public:
+  ClosedAtTheStop() : WindowHost(sized(640, 480)) {}
+  void present(const Screen& screen, Moment moment) override {
+    WindowHost::present(screen, moment);
+    if (moment != Moment::StopKey || closed) return;
+    pushQuit();
+    closed = true;
+  }
+  bool closed = false;
+};
+
+TEST_F(WindowHostTest, ClosingTheWindowAtABreaksStopEndsItAsAKeyDoes) {
+  ClosedAtTheStop host;
+  pushTypedKeys("n\x03");
+  const ProgramEnd end = runOnWindow(host);
+  EXPECT_TRUE(host.closed);
+  EXPECT_EQ(end.reason, ProgramEndReason::Break);
+  EXPECT_EQ(end.message, "*Break*");
+}
+
 // Types a key script into the window; when the program then finds no key waiting, the
 // window's picture is read back and the window closed.
 class ScriptedWindow : public WindowHost {
@@ -310,9 +349,7 @@ class ScriptedWindow : public WindowHost {
     const KeyRead read = WindowHost::nextKeystroke(wait);
     if (read.status == KeyRead::Status::None && !closed) {
       picture = readFrame();
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
+      pushQuit();
       closed = true;
     }
     return read;
@@ -324,14 +361,7 @@ class ScriptedWindow : public WindowHost {
 TEST_F(WindowHostTest, KeysTypedIntoTheWindowReachTheReportSheet) {
   const IronSession session = ironSession();
   ScriptedWindow host("a26\r");
-  Console console(host, host);
-  LookupProgram program(console);
-  try {
-    program.runProgram();
-    FAIL() << "the program went on";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.reason, ProgramEndReason::WindowClosed);
-  }
+  EXPECT_EQ(runOnWindow(host).reason, ProgramEndReason::WindowClosed);
   ASSERT_TRUE(host.closed);
   expectWholePicture(host.picture, session.report.displayPixels(), WHITE);
 }
@@ -400,5 +430,152 @@ TEST_F(WindowHostTest, WindowOptionSaysSoWhenThereIsNoWindowProgram) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(message.find("this build has no window support"), std::string::npos) << message;
 }
+
+// The window program beside the terminal program in the build.
+std::string windowProgram() {
+  return (std::filesystem::path(ORBITALIS_BINARY).parent_path() / "orbitalis-window").string();
+}
+
+// A started program whose standard error is read at its end.
+struct Started {
+  pid_t pid = -1;
+  int stderrRead = -1;
+
+  // Waits for the end (killing it after the deadline); the exit status, -1 for a signal.
+  std::pair<int, std::string> finish() {
+    std::string err;
+    char buffer[1024];
+    for (ssize_t n; (n = read(stderrRead, buffer, sizeof buffer)) > 0;)
+      err.append(buffer, static_cast<std::size_t>(n));
+    close(stderrRead);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+  }
+};
+
+// Starts `args` under env(1) settings, standard input and output on the null device; a
+// guard kills it if it outlives the deadline, so that a window nobody sees cannot hang the test.
+Started startProgram(const std::vector<std::string>& args) {
+  int err[2];
+  if (pipe(err) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(err[0]);
+    close(err[1]);
+    alarm(20);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(err[1]);
+  return {pid, err[0]};
+}
+
+// SDL's driver choice left to the program, and no display of any kind. With the sanitizers,
+// the leak checker leaves out what libdbus keeps (tests/window/dbus_leak.supp).
+std::vector<std::string> withoutDisplay(std::vector<std::string> settings) {
+  const std::string suppressions = std::string(ORBITALIS_SOURCE_DIR) + "/tests/window/dbus_leak.supp";
+  std::vector<std::string> args = {"/usr/bin/env", "SDL_AUDIODRIVER=dummy",
+                                   "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions};
+  for (const char* unset : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+    args.insert(args.begin() + 1, {"-u", unset});
+  args.insert(args.end(), settings.begin(), settings.end());
+  args.push_back(windowProgram());
+  return args;
+}
+
+TEST(WindowProgram, NoDisplayIsOneLineAndStatusOneNotAWindowNobodySees) {
+  struct Case {
+    std::vector<std::string> settings;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{}, "orbitalis: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"},
+      {{"DISPLAY=:9731"}, "orbitalis: cannot open a window: the display cannot be opened (DISPLAY=:9731)\n"},
+      {{"DISPLAY=:9731\x1b[2J"},
+       "orbitalis: cannot open a window: the display cannot be opened (DISPLAY=:9731[2J)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const auto [status, err] = startProgram(withoutDisplay(c.settings)).finish();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, c.err);
+  }
+}
+
+#ifdef ORBITALIS_TEST_X11
+// An X server of the tests' own (Xvfb), on a display number it picks itself.
+class XServer {
+ public:
+  XServer() {
+    if (access(XVFB, X_OK) != 0) return;
+    int number[2];
+    if (pipe(number) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      const std::string fd = std::to_string(number[1]);
+      execl(XVFB, XVFB, "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(number[1]);
+    std::string digits;
+    char c;
+    while (read(number[0], &c, 1) == 1 && c != '\n') digits += c;
+    close(number[0]);
+    if (!digits.empty()) display_ = ":" + digits;
+  }
+  ~XServer() { stop(); }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  static constexpr const char* XVFB = "/usr/bin/Xvfb";
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+Started startOnDisplay(const std::string& display) {
+  return startProgram(withoutDisplay({"DISPLAY=" + display}));
+}
+
+TEST(WindowProgram, ADisplayThatGoesAwayIsOneLineOfOursAndStatusOne) {
+  XServer server;
+  if (server.display().empty()) GTEST_SKIP() << "no Xvfb";
+  Started program = startOnDisplay(server.display());
+  ASSERT_NE(waitForDrawnWindow(server.display(), "ORBITALIS"), 0u);
+  server.stop();
+  const auto [status, err] = program.finish();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, "orbitalis: the display went away (DISPLAY=" + server.display() + ")\n");
+}
+
+TEST(WindowProgram, AWindowAnotherClientDestroysEndsLikeAClosedOne) {
+  XServer server;
+  if (server.display().empty()) GTEST_SKIP() << "no Xvfb";
+  Started program = startOnDisplay(server.display());
+  const unsigned long window = waitForDrawnWindow(server.display(), "ORBITALIS");
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(destroyWindow(server.display(), window));
+  const auto [status, err] = program.finish();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(err, "");
+}
+#endif
 
 }  // namespace

@@ -1,0 +1,216 @@
+// The one-shot lookups: the queries found as the searches find them, the report sheet drawn by
+// the program itself and read back as text, or the fields as JSON.
+#include "lookup/one_shot.h"
+
+#include <array>
+#include <cstdint>
+
+#include "catalogue/element_records.h"
+#include "catalogue/load_catalogue.h"
+#include "console/cp437.h"
+#include "console/screen_text.h"
+#include "lookup/lookup.h"
+#include "lookup/menu_items.h"
+
+namespace {
+
+// Keeps the screen of the last key poll: the report sheet as it waits for its key.
+class SheetCapture : public Presenter {
+ public:
+  void present(const Screen& screen, Moment moment) override {
+    if (moment == Moment::PollKey) shown = screen;
+  }
+  void bell(const Screen&) override {}
+  bool outputIsConsole() const override { return false; }
+  void restore() override {}
+  Screen shown;
+};
+
+// Every key read finds a key, so each sheet's wait ends at once and the menu comes back.
+class AnyKey : public KeySource {
+ public:
+  KeyRead nextKeystroke(KeyWait) override { return KeyRead::of(Keystroke::character(' ')); }
+  void discardTypeAhead() override {}
+  void pause(int) override {}
+  bool inputIsConsole() const override { return false; }
+};
+
+// The JSON names of the fields, in the order of a record line.
+// clang-format off
+struct JsonField {
+  std::string_view name;
+  ElementCatalogue::Column ElementCatalogue::*column;
+};
+constexpr std::array<JsonField, 13> JSON_FIELDS = {{
+    {"name",                   &ElementCatalogue::name},
+    {"symbol",                 &ElementCatalogue::symbol},
+    {"atomic_number",          &ElementCatalogue::number},
+    {"atomic_mass",            &ElementCatalogue::mass},
+    {"group",                  &ElementCatalogue::group},
+    {"description",            &ElementCatalogue::description},
+    {"electron_configuration", &ElementCatalogue::configuration},
+    {"atomic_radius",          &ElementCatalogue::radius},
+    {"density",                &ElementCatalogue::density},
+    {"melting_point",          &ElementCatalogue::meltingPoint},
+    {"boiling_point",          &ElementCatalogue::boilingPoint},
+    {"heat_of_fusion",         &ElementCatalogue::fusionHeat},
+    {"oxidation_states",       &ElementCatalogue::oxidationStates},
+}};
+// clang-format on
+
+bool digitsOnly(std::string_view query) {
+  if (query.empty()) return false;
+  for (char c : query)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Digits only: the number search. Otherwise the symbol search, then the name search.
+int elementOf(const ElementCatalogue& catalogue, std::string_view query) {
+  if (digitsOnly(query)) return findElement(catalogue, searchRuleFor(&ElementCatalogue::number), query);
+  if (const int bySymbol = findElement(catalogue, searchRuleFor(&ElementCatalogue::symbol), query))
+    return bySymbol;
+  return findElement(catalogue, searchRuleFor(&ElementCatalogue::name), query);
+}
+
+// The rows down to the last one with anything on it, each ended by a line end.
+std::string sheetText(const Screen& screen) {
+  const auto rows = screenTextRows(screen);
+  std::size_t used = rows.size();
+  while (used > 0 && rows[used - 1].empty()) --used;
+  std::string text;
+  for (std::size_t r = 0; r < used; ++r) text += rows[r] + '\n';
+  return text;
+}
+
+// A catalogue text as a JSON string: the code page's characters in UTF-8, with the escapes
+// JSON requires; the unknown marker is null.
+void appendJsonValue(std::string& out, std::string_view text) {
+  if (text == UNKNOWN_VALUE) {
+    out += "null";
+    return;
+  }
+  static constexpr char HEX[] = "0123456789abcdef";
+  out += '"';
+  for (char c : text) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (code < 0x20) {
+      out += "\\u00";
+      out += HEX[code >> 4];
+      out += HEX[code & 15];
+    } else if (code < 0x80) {
+      out += c;
+    } else {
+      appendUtf8(out, CP437_TO_UNICODE[code]);
+    }
+  }
+  out += '"';
+}
+
+std::string jsonObject(const ElementCatalogue& catalogue, int number) {
+  std::string json = "{";
+  for (const JsonField& field : JSON_FIELDS) {
+    if (json.size() > 1) json += ',';
+    json += '"';
+    json += field.name;
+    json += "\":";
+    appendJsonValue(json, (catalogue.*field.column)[number]);
+  }
+  json += "}\n";
+  return json;
+}
+
+// The length of the UTF-8 sequence at the start of `bytes` and the character it encodes;
+// length 0 when it is not well formed (overlong forms, surrogates and values past U+10FFFF
+// included).
+std::pair<std::size_t, char32_t> utf8At(std::string_view bytes) {
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  std::size_t length = 0;
+  char32_t c = 0, least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, c = lead & 0x1Fu, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, c = lead & 0x0Fu, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, c = lead & 0x07u, least = 0x10000;
+  } else {
+    return {0, 0};
+  }
+  if (bytes.size() < length) return {0, 0};
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<std::uint8_t>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    c = (c << 6) | (next & 0x3Fu);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
+  return {length, c};
+}
+
+// Characters a terminal acts on or that turn the text around it: C1 controls, line and
+// paragraph separators, direction marks, embeddings, overrides and isolates, the byte order mark.
+bool invisibleControl(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+}
+
+}  // namespace
+
+// The wait message and the bell go to the capture, which shows nothing.
+void LookupProgram::load() { loadCatalogue(console_, catalogue_); }
+
+std::string quotedForTerminal(std::string_view query) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string quoted;
+  while (!query.empty()) {
+    const auto byte = static_cast<std::uint8_t>(query[0]);
+    std::size_t taken = 1;
+    if (byte == '"' || byte == '\\') {
+      quoted += '\\';
+      quoted += query[0];
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      quoted += query[0];
+    } else if (const auto [length, c] = byte >= 0x80 ? utf8At(query) : std::pair<std::size_t, char32_t>{};
+               length != 0 && !invisibleControl(c)) {
+      quoted.append(query.substr(0, length));
+      taken = length;
+    } else {
+      quoted += "\\x";
+      quoted += HEX[byte >> 4];
+      quoted += HEX[byte & 15];
+    }
+    query.remove_prefix(taken);
+  }
+  return quoted;
+}
+
+// The program loads its catalogue as at start and draws each sheet as after a search; the
+// capture keeps the screen the sheet waits on.
+OneShotResult lookUpQueries(std::span<const std::string_view> queries, OneShotFormat format) {
+  SheetCapture capture;
+  AnyKey keys;
+  Console console(capture, keys);
+  LookupProgram program(console);
+  program.load();
+  OneShotResult result;
+  bool firstSheet = true;
+  for (std::string_view query : queries) {
+    const int number = elementOf(program.catalogue(), query);
+    if (number == 0) {
+      result.errors += "orbitalis: no element \"" + quotedForTerminal(query) + "\"\n";
+      result.allFound = false;
+      continue;
+    }
+    if (format == OneShotFormat::Json) {
+      result.output += jsonObject(program.catalogue(), number);
+      continue;
+    }
+    program.showReportOf(number);
+    if (!firstSheet) result.output += '\n';
+    firstSheet = false;
+    result.output += sheetText(capture.shown);
+  }
+  return result;
+}
