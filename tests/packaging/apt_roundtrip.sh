@@ -40,15 +40,15 @@ in_root orbitalis fe | grep -q 'transition element' || fail "orbitalis fe in the
 [ "$(in_root orbitalis --version)" = "orbitalis 1.01" ] || fail "orbitalis --version in the installed root"
 in_root man -P cat orbitalis 2>/dev/null | grep -q 'ORBITALIS' || fail "man orbitalis in the installed root"
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/orbitalis.desktop")
-launched=$(in_root timeout 5 $exec_line 2>&1 </dev/null)
-[[ "$launched" != *"not installed"* ]] || fail "the desktop entry's command: $launched"
+launched=$(in_root timeout 5 $exec_line 2>&1 </dev/null)  # no display in the root
+[[ "$launched" == *"no display"* ]] || fail "the desktop entry's command: $launched"
 [ ! -d "$root/usr/share/orbitalis/web" ] || [ -f "$root/usr/share/orbitalis/web/index.html" ] || fail "web folder"
 
-packages=$(cd "$dir" && ls *.deb | sed 's/_.*//')
+packages=$(cd "$dir" && ls *.deb | sed 's/_.*//' | tr '\n' ' ')
 in_root apt-get remove --purge -y -q $packages >/dev/null 2>&1 || fail "apt remove failed"
 in_root apt-get autoremove --purge -y -q >/dev/null 2>&1
 after=$(files_in_root)
 left=$(comm -13 <(echo "$before") <(echo "$after"))
 [ -z "$left" ] || fail "left behind after apt remove:"$'\n'"$left"
-[ $status = 0 ] && echo "apt round trip: installed, used and removed cleanly ($packages)"
+[ $status = 0 ] && echo "apt round trip: installed, used and removed cleanly (${packages% })"
 exit $status

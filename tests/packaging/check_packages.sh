@@ -58,10 +58,11 @@ sheet=$("$program" fe)
 interactive=$(printf 'sfe\r' | "$program" | awk -v RS='\f\n' 'NR == 2' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
 [ -n "$sheet" ] && [ "$sheet" = "$interactive" ] || fail "orbitalis fe prints:"$'\n'"$sheet"$'\n'"expected:"$'\n'"$interactive"
 grep -q '^\.TH ORBITALIS 1' <(gzip -dc "$root/usr/share/man/man1/orbitalis.1.gz") || fail "the manual page does not read"
-# The desktop entry's command finds the window program beside the installed tree.
+# The desktop entry's command finds the window program beside the installed tree: with no
+# display it is the window program that says so.
 grep -qx 'Exec=orbitalis --window' "$root/usr/share/applications/orbitalis.desktop" || fail "desktop entry's command"
 launched=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$program" --window 2>&1 </dev/null)
-[[ "$launched" != *"not installed"* && "$launched" != *"cannot start"* ]] || fail "orbitalis --window: $launched"
+[[ "$launched" == *"no display"* ]] || fail "orbitalis --window: $launched"
 
 [ $status = 0 ] && echo "packages: all checks passed"
 exit $status
