@@ -478,11 +478,14 @@ Started startProgram(const std::vector<std::string>& args) {
   return {pid, err[0]};
 }
 
-// SDL's driver choice left to the program, and no display of any kind. With the sanitizers,
-// the leak checker leaves out what libdbus keeps (tests/window/dbus_leak.supp).
+// SDL's video driver choice left to the program, and no display of any kind. With the
+// sanitizers, the leak checker leaves out what libdbus keeps (tests/window/dbus_leak.supp).
+// The renderer is SDL's software one, as in the tests above: Xvfb's GL is Mesa's software
+// rasterizer, whose generated code faults under the address sanitizer when the window it
+// draws into is destroyed by another client.
 std::vector<std::string> withoutDisplay(std::vector<std::string> settings) {
   const std::string suppressions = std::string(ORBITALIS_SOURCE_DIR) + "/tests/window/dbus_leak.supp";
-  std::vector<std::string> args = {"/usr/bin/env", "SDL_AUDIODRIVER=dummy",
+  std::vector<std::string> args = {"/usr/bin/env", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
                                    "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions};
   for (const char* unset : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
     args.insert(args.begin() + 1, {"-u", unset});
