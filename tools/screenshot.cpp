@@ -41,22 +41,22 @@ std::string unescape(std::string_view script) {
   return keys;
 }
 
-// Types the script into the window; the first poll that finds no key waiting is the
-// screen the script leads to: the picture is read back there and the window closed.
+// Types the script into the window; the first read that finds no key waiting is the
+// screen the script leads to: the picture is read back there and the window closed. A
+// line's read would block for its key, so the queue is looked at first without waiting.
 class ScriptedWindow : public WindowHost {
  public:
   explicit ScriptedWindow(std::string_view keys) : WindowHost(Options{PICTURE_SIZE}) { pushTypedKeys(keys); }
 
   KeyRead nextKeystroke(KeyWait wait) override {
-    const KeyRead read = WindowHost::nextKeystroke(wait);
-    if (read.status == KeyRead::Status::None && !captured_) {
-      picture_ = readFrame();
-      captured_ = true;
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
-    }
-    return read;
+    const KeyRead read = WindowHost::nextKeystroke(KeyWait::No);
+    if (read.status != KeyRead::Status::None || captured_) return read;
+    picture_ = readFrame();
+    captured_ = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return WindowHost::nextKeystroke(wait);
   }
 
   bool captured() const { return captured_; }
