@@ -57,6 +57,11 @@ Module.page = (() => {
   let audio = null, tones = 0;
   let firstFrame = true;
   const image = new ImageData(640, 200);
+  // The raster at its own size, drawn from there into the page's canvas.
+  const raster = document.createElement('canvas');
+  raster.width = 640;
+  raster.height = 200;
+  const rasterContext = raster.getContext('2d');
 
   return {
     takeEvent: () => events.length ? events.shift() : NO_EVENT,
@@ -72,16 +77,24 @@ Module.page = (() => {
     deviceWidth: () => Math.round(innerWidth * devicePixelRatio),
     deviceHeight: () => Math.round(innerHeight * devicePixelRatio),
 
-    // The 640x200 pixels into the canvas, and the canvas over the picture's place in
-    // device pixels; the browser scales it without smoothing.
+    // The canvas covers the page, one of its pixels on each device pixel, and the 640x200
+    // pixels are scaled into it without smoothing at the picture's place. (A canvas of the
+    // picture's size would stand at fractions of CSS pixels where the ratio is not whole,
+    // such as 1.5, and the browser would blend its edges.)
     draw(rgba, x, y, width, height) {
       image.data.set(HEAPU8.subarray(rgba, rgba + image.data.length));
-      context.putImageData(image, 0, 0);
-      const ratio = devicePixelRatio, style = canvas.style;
-      style.left = `${x / ratio}px`;
-      style.top = `${y / ratio}px`;
-      style.width = `${width / ratio}px`;
-      style.height = `${height / ratio}px`;
+      rasterContext.putImageData(image, 0, 0);
+      const deviceWidth = this.deviceWidth(), deviceHeight = this.deviceHeight();
+      if (canvas.width !== deviceWidth || canvas.height !== deviceHeight) {
+        canvas.width = deviceWidth;
+        canvas.height = deviceHeight;
+      }
+      canvas.style.width = `${deviceWidth / devicePixelRatio}px`;
+      canvas.style.height = `${deviceHeight / devicePixelRatio}px`;
+      context.imageSmoothingEnabled = false;
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, deviceWidth, deviceHeight);
+      context.drawImage(raster, x, y, width, height);
       if (firstFrame) {
         firstFrame = false;
         performance.mark('orbitalis-first-frame');

@@ -176,6 +176,11 @@ def run_cases(s):
     s.check("menu at devicePixelRatio 2")
     s.press(typed("a26") + [named("Enter")])
     s.check("report sheet at devicePixelRatio 2")
+    # At ratio 1.5 the picture's place is at fractions of CSS pixels: 999x777 CSS pixels
+    # are 1499x1166 device pixels, the 2x5 picture at 109,83, and no edge may be blended.
+    s.load(999, 777, ratio=1.5)
+    s.press(typed("nzinc") + [named("Home")])
+    s.check("a name being typed at devicePixelRatio 1.5")
     # A new size and pixel ratio place the picture again, while the program waits.
     s.browser.set_viewport(1920, 1500, 1)
     s.check("the report sheet placed again at 3x7 after a resize")
