@@ -77,13 +77,10 @@ Module.page = (() => {
     deviceWidth: () => Math.round(innerWidth * devicePixelRatio),
     deviceHeight: () => Math.round(innerHeight * devicePixelRatio),
 
-    // The canvas covers the page, one of its pixels on each device pixel, and the 640x200
-    // pixels are scaled into it without smoothing at the picture's place. (A canvas of the
-    // picture's size would stand at fractions of CSS pixels where the ratio is not whole,
-    // such as 1.5, and the browser would blend its edges.)
-    draw(rgba, x, y, width, height) {
-      image.data.set(HEAPU8.subarray(rgba, rgba + image.data.length));
-      rasterContext.putImageData(image, 0, 0);
+    // The canvas covers the page, one of its pixels on each device pixel, black. (A canvas
+    // of the picture's size would stand at fractions of CSS pixels where the ratio is not
+    // whole, such as 1.5, and the browser would blend its edges.)
+    cover() {
       const deviceWidth = this.deviceWidth(), deviceHeight = this.deviceHeight();
       if (canvas.width !== deviceWidth || canvas.height !== deviceHeight) {
         canvas.width = deviceWidth;
@@ -91,14 +88,34 @@ Module.page = (() => {
       }
       canvas.style.width = `${deviceWidth / devicePixelRatio}px`;
       canvas.style.height = `${deviceHeight / devicePixelRatio}px`;
-      context.imageSmoothingEnabled = false;
       context.fillStyle = '#000';
       context.fillRect(0, 0, deviceWidth, deviceHeight);
-      context.drawImage(raster, x, y, width, height);
+    },
+    framed() {
       if (firstFrame) {
         firstFrame = false;
         performance.mark('orbitalis-first-frame');
       }
+    },
+
+    // The 640x200 pixels scaled by whole factors into the picture's place, without
+    // smoothing.
+    draw(rgba, x, y, width, height) {
+      image.data.set(HEAPU8.subarray(rgba, rgba + image.data.length));
+      rasterContext.putImageData(image, 0, 0);
+      this.cover();
+      context.imageSmoothingEnabled = false;
+      context.drawImage(raster, x, y, width, height);
+      this.framed();
+    },
+
+    // A picture the program has already scaled to its size in device pixels, put there
+    // as it is.
+    drawScaled(rgba, x, y, width, height) {
+      this.cover();
+      const pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
+      context.putImageData(new ImageData(pixels, width, height), x, y);
+      this.framed();
     },
 
     // A 200 ms square wave at 800 Hz with short ramps; the audio is suspended once the

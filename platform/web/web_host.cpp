@@ -27,6 +27,9 @@ EM_JS(int, pageHeight, (), { return Module.page.deviceHeight(); });
 EM_JS(void, pageDraw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
   Module.page.draw(rgba, x, y, width, height);
 });
+EM_JS(void, pageDrawScaled, (const std::uint8_t* rgba, int x, int y, int width, int height), {
+  Module.page.drawScaled(rgba, x, y, width, height);
+});
 EM_JS(void, pageBell, (), { Module.page.bell(); });
 EM_JS(void, pageEnded, (const char* message), { Module.page.ended(UTF8ToString(message)); });
 EM_JS(void, pageRestarted, (), { Module.page.restarted(); });
@@ -79,14 +82,35 @@ void WebHost::show(const Raster& pixels, ScreenMode mode) {
   handleResize();
 }
 
-// The picture's place follows the page's size in device pixels.
+// The picture's place follows the page's size in device pixels; where whole factors do
+// not fit, the taps that scale it to its size as the window does.
 void WebHost::handleResize() {
-  picture_ = pictureRect(pageWidth(), pageHeight());
+  const int width = pageWidth(), height = pageHeight();
+  picture_ = pictureRect(width, height);
+  columnTaps_.clear();
+  rowTaps_.clear();
+  if (!wholeFactors(width, height)) {
+    columnTaps_ = sharpTaps(SCREEN_WIDTH, picture_.width);
+    rowTaps_ = sharpTaps(SCREEN_HEIGHT, picture_.height);
+  }
   if (shownAny_) draw();
 }
 
-// The canvas takes the picture at its place; the browser scales it without smoothing.
-void WebHost::draw() { pageDraw(rgba_.data(), picture_.x, picture_.y, picture_.width, picture_.height); }
+// By whole factors the browser scales the raster without smoothing, which is exact; at
+// other sizes nearest-pixel scaling would give some strokes a pixel more than others, so
+// the picture is scaled here, sharp bilinear, and drawn one pixel to a device pixel.
+void WebHost::draw() {
+  if (columnTaps_.empty()) {
+    pageDraw(rgba_.data(), picture_.x, picture_.y, picture_.width, picture_.height);
+    return;
+  }
+  sharpScale(shown_, shownMode_ == ScreenMode::TextMode ? LIGHT_GREY : WHITE, columnTaps_, rowTaps_,
+             scaledPixels_);
+  // Every colour is a grey, 0xFFvvvvvv, whose four bytes in WebAssembly's little-endian
+  // memory already read as red, green, blue and alpha.
+  pageDrawScaled(reinterpret_cast<const std::uint8_t*>(scaledPixels_.data()), picture_.x, picture_.y,
+                 picture_.width, picture_.height);
+}
 
 // A poll that may not wait takes what is queued; an idle poll waits for the page's next
 // event and answers none after a resize; a waiting read waits for a keystroke. Between

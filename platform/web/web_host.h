@@ -9,6 +9,7 @@
 #include "console/host.h"
 #include "console/stop.h"
 #include "platform/picture_fit.h"
+#include "platform/sharp_scale.h"
 
 class WebHost : public Presenter, public KeySource {
  public:
@@ -39,7 +40,10 @@ class WebHost : public Presenter, public KeySource {
   void draw();
 
   std::vector<std::uint8_t> rgba_;  // the shown picture, four bytes a pixel, row by row
-  Raster shown_;                    // what the canvas shows, the edit mark applied
+  // Where whole factors do not fill the page: the picture at its size, sharp bilinear.
+  std::vector<SampleTap> columnTaps_, rowTaps_;
+  std::vector<std::uint32_t> scaledPixels_;
+  Raster shown_;  // what the canvas shows, the edit mark applied
   ScreenMode shownMode_ = ScreenMode::TextMode;
   bool shownAny_ = false;
   PictureRect picture_;

@@ -24,6 +24,8 @@ target_link_options(orbitalis_web PRIVATE
   -sASYNCIFY
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=4MB
+  # the picture scaled to the page's size where whole factors do not fit it: megabytes on a large display
+  -sALLOW_MEMORY_GROWTH=1
   -sTOTAL_STACK=256KB
   -sEXPORTED_FUNCTIONS=_main,_malloc,_orbitalis_web_key
   -sINCOMING_MODULE_JS_API=[onAbort]

@@ -11,8 +11,8 @@
 
 #include "console/host.h"
 #include "platform/picture_fit.h"
+#include "platform/sharp_scale.h"
 #include "platform/window/sdl_keymap.h"
-#include "platform/window/sharp_scale.h"
 #include "platform/window/x11_watch.h"
 
 struct WindowSize {

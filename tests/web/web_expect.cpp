@@ -6,10 +6,11 @@
 // Each keystroke is cN (character code N), xN (extended key, scan code N) or brk
 // (Ctrl-Break). The expected picture is the one the page shows once it has taken every
 // keystroke and waits for the next: the screen presented when the keys ran out, or after
-// quit the screen quit leaves. It stands where the shared factor rule puts it in the screenshot's size,
-// black around it. The rectangle to skip (the page's ending notice) is not compared.
-// Prints the bells rung and, on a difference, how many pixels differ and the first;
-// exits 0 when every compared pixel matches, 1 when not, 2 on bad arguments.
+// quit the screen quit leaves. It stands where the shared factor rule puts it in the
+// screenshot's size (sharp bilinear where whole factors do not fit), black around it. The
+// rectangle to skip (the page's ending notice) is not compared. Prints the bells rung and,
+// on a difference, how many pixels differ and the first; exits 0 when every compared pixel
+// matches, 1 when not, 2 on bad arguments.
 #include <png.h>
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "console/console.h"
 #include "lookup/lookup.h"
 #include "platform/picture_fit.h"
+#include "platform/sharp_scale.h"
 #include "support/headless_host.h"
 
 namespace {
@@ -128,15 +130,25 @@ int main(int argc, char** argv) {
   const Raster pixels = screen.displayPixels();
   const std::uint32_t lit = screen.mode() == ScreenMode::TextMode ? 0xAAAAAAu : 0xFFFFFFu;
   const PictureRect picture = pictureRect(shot.width, shot.height);
+  // By whole factors each device pixel is its raster pixel's colour; at other sizes the
+  // picture is scaled sharp bilinear, as the window scales it.
+  std::vector<std::uint32_t> scaled;
+  if (!wholeFactors(shot.width, shot.height))
+    sharpScale(pixels, lit, sharpTaps(SCREEN_WIDTH, picture.width), sharpTaps(SCREEN_HEIGHT, picture.height),
+               scaled);
   long differing = 0;
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
       if (skip.contains(x, y)) continue;
       const bool inside =
           x >= picture.x && x < picture.x + picture.width && y >= picture.y && y < picture.y + picture.height;
-      const bool on = inside && pixels.pixel((x - picture.x) * SCREEN_WIDTH / picture.width,
-                                             (y - picture.y) * SCREEN_HEIGHT / picture.height);
-      const std::uint32_t want = on ? lit : 0u, got = shot.at(x, y);
+      std::uint32_t want = 0;
+      if (inside && !scaled.empty())
+        want = scaled[static_cast<std::size_t>(y - picture.y) * picture.width + (x - picture.x)] & 0xFFFFFFu;
+      else if (inside && pixels.pixel((x - picture.x) * SCREEN_WIDTH / picture.width,
+                                      (y - picture.y) * SCREEN_HEIGHT / picture.height))
+        want = lit;
+      const std::uint32_t got = shot.at(x, y);
       if (got == want) continue;
       if (differing++ == 0)
         std::printf("first difference at %d,%d: %06x, expected %06x\n", x, y, static_cast<unsigned>(got),

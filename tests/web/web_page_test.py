@@ -181,6 +181,15 @@ def run_cases(s):
     s.load(999, 777, ratio=1.5)
     s.press(typed("nzinc") + [named("Home")])
     s.check("a name being typed at devicePixelRatio 1.5")
+    # Where even 2x5 does not fit (1024x700, 700x300 at ratio 2), the picture is scaled
+    # as the window scales it, sharp bilinear, and every device pixel is still the one
+    # the native scaling gives.
+    s.load(1024, 700)
+    s.press(typed("sau") + [named("Enter")])
+    s.check("report sheet of Au at 1024x700, sharp bilinear")
+    s.load(700, 300, ratio=2)
+    s.press(typed("nneo"))
+    s.check("a name being typed at 1400x600 device pixels, sharp bilinear")
     # A new size and pixel ratio place the picture again, while the program waits.
     s.browser.set_viewport(1920, 1500, 1)
     s.check("the report sheet placed again at 3x7 after a resize")
