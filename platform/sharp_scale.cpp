@@ -25,20 +25,58 @@ std::vector<SampleTap> sharpTaps(int source, int destination) {
   return taps;
 }
 
+// Separable: each source row is blended across once, into shares of 256; a destination
+// row then blends two of those rows, or, inside a source row (weight 0), copies the row's
+// pixels made once. The same sums as blending the four neighbours for every pixel.
 void sharpScale(const Raster& raster, std::uint32_t lit, const std::vector<SampleTap>& columns,
                 const std::vector<SampleTap>& rows, std::vector<std::uint32_t>& pixels) {
-  const auto level = static_cast<int>(lit & 0xFFu);  // lit is a grey: one level for all three
   pixels.resize(columns.size() * rows.size());
-  std::size_t at = 0;
-  for (const SampleTap& row : rows) {
-    for (const SampleTap& column : columns) {
-      const int top = (256 - column.weight) * raster.pixel(column.first, row.first) +
-                      column.weight * raster.pixel(column.second, row.first);
-      const int bottom = (256 - column.weight) * raster.pixel(column.first, row.second) +
-                         column.weight * raster.pixel(column.second, row.second);
-      const int share = (256 - row.weight) * top + row.weight * bottom;  // 0 to 65536
-      const auto value = static_cast<std::uint32_t>((level * share + 32768) / 65536);
-      pixels[at++] = 0xFF000000u | value << 16 | value << 8 | value;
+  sharpScaleChanged(raster, lit, columns, rows, std::vector<bool>(SCREEN_HEIGHT, true), pixels);
+}
+
+RowSpan sharpScaleChanged(const Raster& raster, std::uint32_t lit, const std::vector<SampleTap>& columns,
+                          const std::vector<SampleTap>& rows, const std::vector<bool>& changed,
+                          std::vector<std::uint32_t>& pixels) {
+  const auto level = static_cast<std::uint32_t>(lit & 0xFFu);  // lit is a grey: one level for all three
+  const std::size_t width = columns.size();
+  RowSpan made{0, 0};
+  if (width == 0 || pixels.size() != width * rows.size()) return made;
+  const auto grey = [level](std::uint32_t share) {  // share 0 to 65536
+    const std::uint32_t value = (level * share + 32768) / 65536;
+    return 0xFF000000u | value << 16 | value << 8 | value;
+  };
+  std::vector<std::uint16_t> across(width * SCREEN_HEIGHT);  // per source row, 0 to 256
+  std::vector<std::uint32_t> plain(width * SCREEN_HEIGHT);   // per source row, weight 0 down
+  std::vector<bool> ready(SCREEN_HEIGHT, false);
+  const auto makeRow = [&](int y) {
+    if (ready[y]) return;
+    ready[y] = true;
+    std::uint16_t* shares = &across[static_cast<std::size_t>(y) * width];
+    std::uint32_t* out = &plain[static_cast<std::size_t>(y) * width];
+    for (std::size_t x = 0; x < width; ++x) {
+      const SampleTap& column = columns[x];
+      shares[x] = static_cast<std::uint16_t>((256 - column.weight) * raster.pixel(column.first, y) +
+                                             column.weight * raster.pixel(column.second, y));
+      out[x] = grey(256u * shares[x]);
+    }
+  };
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+    const SampleTap& row = rows[y];
+    if (!changed[row.first] && !changed[row.second]) continue;
+    if (made.first == made.last) made.first = y;
+    made.last = y + 1;
+    makeRow(row.first);
+    std::uint32_t* out = &pixels[static_cast<std::size_t>(y) * width];
+    if (row.weight == 0) {
+      std::copy_n(&plain[static_cast<std::size_t>(row.first) * width], width, out);
+    } else {
+      makeRow(row.second);
+      const std::uint16_t* top = &across[static_cast<std::size_t>(row.first) * width];
+      const std::uint16_t* bottom = &across[static_cast<std::size_t>(row.second) * width];
+      const auto upper = static_cast<std::uint32_t>(256 - row.weight),
+                 lower = static_cast<std::uint32_t>(row.weight);
+      for (std::size_t x = 0; x < width; ++x) out[x] = grey(upper * top[x] + lower * bottom[x]);
     }
   }
+  return made;
 }

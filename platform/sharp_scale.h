@@ -25,3 +25,14 @@ std::vector<SampleTap> sharpTaps(int source, int destination);
 // blended with `lit`, a grey, by each destination pixel's share.
 void sharpScale(const Raster& raster, std::uint32_t lit, const std::vector<SampleTap>& columns,
                 const std::vector<SampleTap>& rows, std::vector<std::uint32_t>& pixels);
+
+// The destination rows from `first` to before `last`.
+struct RowSpan {
+  int first = 0, last = 0;
+};
+// The same, but only the destination rows that sample a source row marked in `changed`
+// (one mark per raster row) are made again: `pixels` holds the picture scaled before, by
+// the same taps and colour, and the other rows stay. Returns the rows made (none: empty).
+RowSpan sharpScaleChanged(const Raster& raster, std::uint32_t lit, const std::vector<SampleTap>& columns,
+                          const std::vector<SampleTap>& rows, const std::vector<bool>& changed,
+                          std::vector<std::uint32_t>& pixels);

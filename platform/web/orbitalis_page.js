@@ -77,19 +77,21 @@ Module.page = (() => {
     deviceWidth: () => Math.round(innerWidth * devicePixelRatio),
     deviceHeight: () => Math.round(innerHeight * devicePixelRatio),
 
-    // The canvas covers the page, one of its pixels on each device pixel, black. (A canvas
-    // of the picture's size would stand at fractions of CSS pixels where the ratio is not
-    // whole, such as 1.5, and the browser would blend its edges.)
+    // The canvas covers the page, one of its pixels on each device pixel. (A canvas of the
+    // picture's size would stand at fractions of CSS pixels where the ratio is not whole,
+    // such as 1.5, and the browser would blend its edges.) The picture's place changes only
+    // with the canvas's size, and a new size clears the canvas, so around the picture it
+    // stays clear, the page's black.
     cover() {
       const deviceWidth = this.deviceWidth(), deviceHeight = this.deviceHeight();
-      if (canvas.width !== deviceWidth || canvas.height !== deviceHeight) {
+      const resized = canvas.width !== deviceWidth || canvas.height !== deviceHeight;
+      if (resized) {
         canvas.width = deviceWidth;
         canvas.height = deviceHeight;
       }
       canvas.style.width = `${deviceWidth / devicePixelRatio}px`;
       canvas.style.height = `${deviceHeight / devicePixelRatio}px`;
-      context.fillStyle = '#000';
-      context.fillRect(0, 0, deviceWidth, deviceHeight);
+      return resized;
     },
     framed() {
       if (firstFrame) {
@@ -110,11 +112,14 @@ Module.page = (() => {
     },
 
     // A picture the program has already scaled to its size in device pixels, put there
-    // as it is.
-    drawScaled(rgba, x, y, width, height) {
-      this.cover();
-      const pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
-      context.putImageData(new ImageData(pixels, width, height), x, y);
+    // as it is: its rows from `first` to before `last`, the ones it made again, unless the
+    // canvas was cleared.
+    drawScaled(rgba, x, y, width, height, first, last) {
+      const cleared = this.cover();
+      const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);  // a view, no copy
+      const picture = new ImageData(pixels, width, height);
+      if (cleared) context.putImageData(picture, x, y);
+      else if (first < last) context.putImageData(picture, x, y, 0, first, width, last - first);
       this.framed();
     },
 

@@ -27,8 +27,8 @@ EM_JS(int, pageHeight, (), { return Module.page.deviceHeight(); });
 EM_JS(void, pageDraw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
   Module.page.draw(rgba, x, y, width, height);
 });
-EM_JS(void, pageDrawScaled, (const std::uint8_t* rgba, int x, int y, int width, int height), {
-  Module.page.drawScaled(rgba, x, y, width, height);
+EM_JS(void, pageDrawScaled, (const std::uint8_t* rgba, int x, int y, int width, int height, int first, int last), {
+  Module.page.drawScaled(rgba, x, y, width, height, first, last);
 });
 EM_JS(void, pageBell, (), { Module.page.bell(); });
 EM_JS(void, pageEnded, (const char* message), { Module.page.ended(UTF8ToString(message)); });
@@ -86,12 +86,16 @@ void WebHost::show(const Raster& pixels, ScreenMode mode) {
 // not fit, the taps that scale it to its size as the window does.
 void WebHost::handleResize() {
   const int width = pageWidth(), height = pageHeight();
-  picture_ = pictureRect(width, height);
-  columnTaps_.clear();
-  rowTaps_.clear();
-  if (!wholeFactors(width, height)) {
-    columnTaps_ = sharpTaps(SCREEN_WIDTH, picture_.width);
-    rowTaps_ = sharpTaps(SCREEN_HEIGHT, picture_.height);
+  const PictureRect picture = pictureRect(width, height);
+  if (picture != picture_) {
+    picture_ = picture;
+    columnTaps_.clear();
+    rowTaps_.clear();
+    scaledFrom_.reset();
+    if (!wholeFactors(width, height)) {
+      columnTaps_ = sharpTaps(SCREEN_WIDTH, picture_.width);
+      rowTaps_ = sharpTaps(SCREEN_HEIGHT, picture_.height);
+    }
   }
   if (shownAny_) draw();
 }
@@ -104,12 +108,26 @@ void WebHost::draw() {
     pageDraw(rgba_.data(), picture_.x, picture_.y, picture_.width, picture_.height);
     return;
   }
-  sharpScale(shown_, shownMode_ == ScreenMode::TextMode ? LIGHT_GREY : WHITE, columnTaps_, rowTaps_,
-             scaledPixels_);
+  // Only the rows of a changed raster row are scaled again (one key changes a few).
+  const std::uint32_t lit = shownMode_ == ScreenMode::TextMode ? LIGHT_GREY : WHITE;
+  std::vector<bool> changed(SCREEN_HEIGHT, true);
+  if (scaledFrom_ && scaledMode_ == shownMode_) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      bool same = true;
+      for (int column = 1; column <= RASTER_COLUMNS && same; ++column)
+        same = scaledFrom_->cellLine(y / 8 + 1, column, y % 8) == shown_.cellLine(y / 8 + 1, column, y % 8);
+      changed[y] = !same;
+    }
+  } else {
+    scaledPixels_.assign(columnTaps_.size() * rowTaps_.size(), 0);
+  }
+  const RowSpan made = sharpScaleChanged(shown_, lit, columnTaps_, rowTaps_, changed, scaledPixels_);
+  scaledFrom_ = shown_;
+  scaledMode_ = shownMode_;
   // Every colour is a grey, 0xFFvvvvvv, whose four bytes in WebAssembly's little-endian
   // memory already read as red, green, blue and alpha.
   pageDrawScaled(reinterpret_cast<const std::uint8_t*>(scaledPixels_.data()), picture_.x, picture_.y,
-                 picture_.width, picture_.height);
+                 picture_.width, picture_.height, made.first, made.last);
 }
 
 // A poll that may not wait takes what is queued; an idle poll waits for the page's next

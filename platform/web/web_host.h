@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "console/host.h"
@@ -43,6 +44,8 @@ class WebHost : public Presenter, public KeySource {
   // Where whole factors do not fill the page: the picture at its size, sharp bilinear.
   std::vector<SampleTap> columnTaps_, rowTaps_;
   std::vector<std::uint32_t> scaledPixels_;
+  std::optional<Raster> scaledFrom_;  // what scaledPixels_ shows, in shownMode_
+  ScreenMode scaledMode_ = ScreenMode::TextMode;
   Raster shown_;  // what the canvas shows, the edit mark applied
   ScreenMode shownMode_ = ScreenMode::TextMode;
   bool shownAny_ = false;

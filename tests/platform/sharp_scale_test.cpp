@@ -92,4 +92,25 @@ TEST(SharpScale, BlendsBlackAndTheLitGreyByShare) {
   EXPECT_NEAR(total, 921.0 / 640 * 691.0 / 200, 0.25 * 921.0 / 640 * 691.0 / 200);
 }
 
+// A picture scaled again after a change: only the rows that sample a changed raster row
+// are made, and the picture is then the one scaled whole from the new raster.
+TEST(SharpScale, AChangeRemakesOnlyTheRowsThatSampleIt) {
+  const auto columns = sharpTaps(SCREEN_WIDTH, 933), rows = sharpTaps(SCREEN_HEIGHT, 700);
+  Raster before, after;
+  for (int x = 0; x < SCREEN_WIDTH; x += 3) before.setPixel(x, 50), after.setPixel(x, 50);
+  for (int x = 10; x < 20; ++x) after.setPixel(x, 120);
+  std::vector<std::uint32_t> pixels, whole;
+  sharpScale(before, 0xFFFFFFFFu, columns, rows, pixels);
+  std::vector<bool> changed(SCREEN_HEIGHT, false);
+  changed[120] = true;
+  const RowSpan made = sharpScaleChanged(after, 0xFFFFFFFFu, columns, rows, changed, pixels);
+  sharpScale(after, 0xFFFFFFFFu, columns, rows, whole);
+  EXPECT_EQ(pixels, whole);
+  EXPECT_EQ(made.first,
+            419);  // raster row 120 covers rows 420 to 423 (3.5 rows each), and the blends at its edges
+  EXPECT_EQ(made.last, 424);
+  EXPECT_EQ(
+      sharpScaleChanged(after, 0xFFFFFFFFu, columns, rows, std::vector<bool>(SCREEN_HEIGHT), pixels).last, 0);
+}
+
 }  // namespace
