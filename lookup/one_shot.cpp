@@ -8,6 +8,7 @@
 #include "catalogue/element_records.h"
 #include "catalogue/load_catalogue.h"
 #include "console/cp437.h"
+#include "console/read_field.h"
 #include "console/screen_text.h"
 #include "lookup/lookup.h"
 #include "lookup/menu_items.h"
@@ -65,8 +66,13 @@ bool digitsOnly(std::string_view query) {
   return true;
 }
 
+// The query is read as a typed line is: the field rule drops the blanks around it, and a
+// query that is not one field (a comma) names nothing, as the line input would not accept it.
 // Digits only: the number search. Otherwise the symbol search, then the name search.
-int elementOf(const ElementCatalogue& catalogue, std::string_view query) {
+int elementOf(const ElementCatalogue& catalogue, std::string_view argument) {
+  const Field field = readField(argument, 0);
+  if (field.end != FieldEnd::LineEnd) return 0;
+  const std::string_view query = field.text;
   if (digitsOnly(query)) return findElement(catalogue, searchRuleFor(&ElementCatalogue::number), query);
   if (const int bySymbol = findElement(catalogue, searchRuleFor(&ElementCatalogue::symbol), query))
     return bySymbol;
