@@ -58,16 +58,18 @@ constexpr std::string_view HELP =
     "More in orbitalis(1).\n";
 
 // Runs the program to its end and gives its exit status. `terminal`, when one is in use, is
-// restored too and, when it showed the picture, repeats the ending's message; `piped` is the
-// redirected input, if the keys come from there.
+// restored too and, when its picture went with restoring, repeats the ending's message (a
+// picture left on the normal screen still shows it); `piped` is the redirected input, if the
+// keys come from there.
 int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal, const RedirectedBytes* piped) {
   Console console(presenter, keys);
   LookupProgram program(console);
   try {
     program.runProgram();
   } catch (const ProgramEnd& end) {
+    const bool pictureHidden =
+        terminal != nullptr && terminal->outputIsConsole() && !terminal->leavesTextPicture();
     presenter.restore();
-    const bool pictureHidden = terminal != nullptr && terminal->outputIsConsole();
     if (terminal != nullptr) terminal->restore();
     return reportEnding(end, {.pictureHidden = pictureHidden,
                               .keysHadLineFeedsOnly = piped != nullptr && piped->endedWithLineFeedsOnly()});

@@ -180,7 +180,7 @@ const std::vector<Ending> ENDINGS = {
        ASSERT_TRUE(p.waitForText("What is the name of the element? ab"));
        p.closeInput();
      },
-     1, 0, "Input past end of file in inputLine"},
+     1, 0, ""},  // the picture that shows the message stays on the normal screen
     {"SIGTERM", false, [](PtyProgram& p) { ::kill(p.pid, SIGTERM); }, 0, SIGTERM, ""},
     {"SIGHUP", false, [](PtyProgram& p) { ::kill(p.pid, SIGHUP); }, 0, SIGHUP, ""},
     {"SIGINT", false, [](PtyProgram& p) { ::kill(p.pid, SIGINT); }, 0, SIGINT, ""},
@@ -343,6 +343,24 @@ TEST(TerminalPty, PipedKeysLeaveTheirLastPictureAndTheSignalKeysStayOn) {
     EXPECT_TRUE(reportShown(program.model)) << program.model.row(1);
     EXPECT_EQ(program.model.cursor(), std::make_pair(24, 1));
     EXPECT_EQ(program.model.scrolled, 0);
+    EXPECT_EQ(program.model.mainText, "");
+  }
+  struct Stop {
+    const char* keys;
+    int exitStatus;
+    const char* message;
+  };
+  for (const Stop stop :
+       {Stop{"nab", 1, "Input past end of file in inputLine"}, Stop{"nab\x03", 0, "*Break*"}}) {
+    // The stop's message is on the picture left behind, so it is not written again below it.
+    SCOPED_TRACE(stop.keys);
+    PtyProgram program(ORBITALIS_BINARY, {25, 80, true});
+    EXPECT_TRUE(program.feedInput(stop.keys));
+    program.closeInput();
+    const int status = program.waitForEnd().value_or(-1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == stop.exitStatus) << "status " << status;
+    expectRestored(program);
+    EXPECT_TRUE(program.model.contains(stop.message));
     EXPECT_EQ(program.model.mainText, "");
   }
   {
