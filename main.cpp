@@ -49,6 +49,7 @@ constexpr std::string_view HELP =
     "          --graphics=sixel|kitty  the real pixels, in a terminal that draws\n"
     "                     such images (--graphics alone: as the terminal tells)\n"
     "          --json     with queries: one JSON object of the 13 fields a line\n"
+    "          --         every argument after it is a query\n"
     "          --help     show this text\n"
     "          --version  show the version\n"
     "Exit status: 0 quit, end of input at a key, a break, the window closed or\n"
