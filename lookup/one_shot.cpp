@@ -123,32 +123,6 @@ std::string jsonObject(const ElementCatalogue& catalogue, int number) {
   return json;
 }
 
-// The length of the UTF-8 sequence at the start of `bytes` and the character it encodes;
-// length 0 when it is not well formed (overlong forms, surrogates and values past U+10FFFF
-// included).
-std::pair<std::size_t, char32_t> utf8At(std::string_view bytes) {
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  std::size_t length = 0;
-  char32_t c = 0, least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1Fu, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0Fu, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07u, least = 0x10000;
-  } else {
-    return {0, 0};
-  }
-  if (bytes.size() < length) return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(bytes[i]);
-    if ((next & 0xC0) != 0x80) return {0, 0};
-    c = (c << 6) | (next & 0x3Fu);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
-  return {length, c};
-}
-
 // Characters a terminal acts on or that turn the text around it: C1 controls, line and
 // paragraph separators, direction marks, embeddings, overrides and isolates, the byte order mark.
 bool invisibleControl(char32_t c) {
@@ -172,10 +146,10 @@ std::string quotedForTerminal(std::string_view query) {
       quoted += query[0];
     } else if (byte >= 0x20 && byte < 0x7F) {
       quoted += query[0];
-    } else if (const auto [length, c] = byte >= 0x80 ? utf8At(query) : std::pair<std::size_t, char32_t>{};
-               length != 0 && !invisibleControl(c)) {
-      quoted.append(query.substr(0, length));
-      taken = length;
+    } else if (const Utf8Extent read = readUtf8(query);
+               byte >= 0x80 && read.kind == Utf8Extent::Kind::Complete && !invisibleControl(read.character)) {
+      quoted.append(query.substr(0, read.length));
+      taken = read.length;
     } else {
       quoted += "\\x";
       quoted += HEX[byte >> 4];

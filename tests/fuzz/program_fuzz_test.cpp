@@ -31,18 +31,11 @@ bool showable(char32_t c) {
 // The characters of one UTF-8 line; none when it is not UTF-8.
 std::optional<std::u32string> decodeUtf8(std::string_view line) {
   std::u32string out;
-  for (std::size_t i = 0; i < line.size();) {
-    const auto lead = static_cast<std::uint8_t>(line[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || i + length > line.size()) return std::nullopt;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(line[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (next & 0x3F);
-    }
-    out += c;
-    i += length;
+  while (!line.empty()) {
+    const Utf8Extent read = readUtf8(line);
+    if (read.kind != Utf8Extent::Kind::Complete) return std::nullopt;
+    out += read.character;
+    line.remove_prefix(read.length);
   }
   return out;
 }

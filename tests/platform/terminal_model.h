@@ -172,18 +172,14 @@ class TerminalModel {
 
   void feedUtf8(std::uint8_t b) {
     utf8_.push_back(static_cast<char>(b));
-    const auto lead = static_cast<std::uint8_t>(utf8_[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || (utf8_.size() > 1 && (b & 0xC0) != 0x80)) {
+    const Utf8Extent read = readUtf8(utf8_);
+    if (read.kind == Utf8Extent::Kind::Incomplete) return;
+    utf8_.clear();
+    if (read.kind == Utf8Extent::Kind::Broken) {
       fault("bad UTF-8");
-      utf8_.clear();
       return;
     }
-    if (utf8_.size() < length) return;
-    char32_t c = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<std::uint8_t>(utf8_[k]) & 0x3F);
-    utf8_.clear();
-    put(c);
+    put(read.character);
   }
 
   // Only the code page's characters and the box-drawing and block characters.
