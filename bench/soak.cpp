@@ -25,6 +25,7 @@
 #include "lookup/lookup.h"
 #include "platform/stream_host.h"
 #include "tests/support/pty_program.h"
+#include "tests/support/run_session.h"
 
 namespace {
 
@@ -154,12 +155,7 @@ int searches(const char* binary, std::size_t count) {
     const int null = ::open("/dev/null", O_WRONLY);
     WatchedStream presenter(null);
     StringKeys keys(searchKeys(count));
-    Console console(presenter, keys);
-    LookupProgram program(console);
-    try {
-      program.runProgram();
-    } catch (const ProgramEnd&) {
-    }
+    runSession(presenter, keys);
     ::close(null);
     const long growth = presenter.rssHighest - presenter.rssAfterWarmUp;
     std::printf(
