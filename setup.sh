@@ -2,7 +2,7 @@
 # Sets up a Debian machine for ORBITALIS and builds it, then runs the program, the tests
 # or the benchmarks. Packages are checked with dpkg-query and only missing ones installed.
 # Each verb builds in a folder of its own (build-run, build-test, build-sanitize, build-web,
-# build-release), so that a build by hand in build/ is never mixed with them.
+# build-release, build-package), so that a build by hand in build/ is never mixed with them.
 #   ./setup.sh run [args...]   build and run the program
 #   ./setup.sh test            build normally and with sanitizers, run every test in both
 #   ./setup.sh bench           build for release and print the benchmark table
