@@ -120,8 +120,7 @@ void appendChunk(std::string& out, std::string_view type, std::string_view data)
   appendBigEndian(out, crc ^ 0xFFFFFFFFu);
 }
 
-}  // namespace
-
+// A zlib stream of `data`: fixed-code deflate with matches found through a hash of three bytes.
 std::string zlibCompress(const std::vector<std::uint8_t>& data) {
   std::string out = "\x78\x01";  // deflate, 32 KiB window, no dictionary, fastest level
   BitWriter bits(out);
@@ -177,6 +176,8 @@ std::string zlibCompress(const std::vector<std::uint8_t>& data) {
   appendBigEndian(out, adler32(data));
   return out;
 }
+
+}  // namespace
 
 std::string encodePng(const BitPicture& picture, Rgb off, Rgb on) {
   std::string png = "\x89PNG\r\n\x1a\n";
