@@ -106,6 +106,7 @@ int lookUpFromCommandLine(std::span<const std::string_view> queries, OneShotForm
   return result.allFound ? printed : 1;
 }
 
+// A wrong argument: the usage on standard error and status 2, as a script expects.
 int usageError() {
   std::fputs(USAGE.data(), stderr);
   return 2;

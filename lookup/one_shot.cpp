@@ -58,6 +58,7 @@ constexpr std::array<JsonField, 13> JSON_FIELDS = {{
 }};
 // clang-format on
 
+// A query of digits and nothing else asks for an atomic number; an empty one does not.
 bool digitsOnly(std::string_view query) {
   if (query.empty()) return false;
   for (char c : query)
@@ -110,6 +111,7 @@ void appendJsonValue(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// The element's fields as one JSON object on a line of its own, in the order of JSON_FIELDS.
 std::string jsonObject(const ElementCatalogue& catalogue, int number) {
   std::string json = "{";
   for (const JsonField& field : JSON_FIELDS) {

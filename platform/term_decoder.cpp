@@ -23,6 +23,7 @@ bool isStringIntroducer(std::uint8_t b) { return b == ']' || b == 'P' || b == '_
 bool isFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7e; }
 bool isParameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3f; }
 bool isIntermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2f; }
+// Whether every byte is a digit: rxvt's shifted keys put $ after digits only.
 bool onlyDigits(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
