@@ -22,12 +22,6 @@ namespace {
 const std::string BINARY = ORBITALIS_BINARY;
 constexpr auto GUARD = std::chrono::seconds(30);  // only ever reached by a program that hangs
 
-// The characters a snapshot or the terminal may show.
-bool showable(char32_t c) {
-  if (c >= 0x2500 && c <= 0x259F) return true;
-  return c >= 0x20 && c != 0x7F && cp437FromUnicode(c).has_value();
-}
-
 // The characters of one UTF-8 line; none when it is not UTF-8.
 std::optional<std::u32string> decodeUtf8(std::string_view line) {
   std::u32string out;
@@ -52,7 +46,8 @@ std::string snapshotFault(const std::string& out) {
       if (!text) return "a line is not UTF-8";
       if (text->size() > 80) return "a line is longer than 80 characters";
       for (char32_t c : *text)
-        if (!showable(c)) return "a character the terminal may not show: U+" + std::to_string(unsigned(c));
+        if (!TerminalModel::mayShow(c))
+          return "a character the terminal may not show: U+" + std::to_string(unsigned(c));
     }
     if (lines != 25 || start != snapshot.size()) return "a snapshot is not 25 lines";
   }

@@ -82,6 +82,13 @@ class TerminalModel {
   std::vector<std::string> faults;                   // anything the host may not send
   std::function<void(const TerminalModel&)> onBell;  // looks at the screen as the bell rings
 
+  // The characters the terminal may be sent (and a snapshot may hold): only the code page's
+  // characters and the box-drawing and block characters.
+  static bool mayShow(char32_t c) {
+    if (c >= 0x2500 && c <= 0x259F) return true;
+    return c >= 0x20 && c != 0x7F && cp437FromUnicode(c).has_value();
+  }
+
  private:
   // One screen: the cells written since it was last erased whole, and for each row what an
   // erase left in the others.
@@ -182,15 +189,9 @@ class TerminalModel {
     put(read.character);
   }
 
-  // Only the code page's characters and the box-drawing and block characters.
-  static bool allowed(char32_t c) {
-    if (c >= 0x2500 && c <= 0x259F) return true;
-    return c >= 0x20 && c != 0x7F && cp437FromUnicode(c).has_value();
-  }
-
   // A cell written while the program draws (the cursor hidden) must carry its colours.
   void put(char32_t c) {
-    if (!allowed(c)) fault("character U+" + std::to_string(static_cast<unsigned>(c)));
+    if (!mayShow(c)) fault("character U+" + std::to_string(static_cast<unsigned>(c)));
     if (!alternate && cursorVisible) appendUtf8(mainText, c);
     if (column_ > columns_ && !alternate && cursorVisible) {
       column_ = 1;  // messages after the end wrap as a shell's lines do
