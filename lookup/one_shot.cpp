@@ -84,6 +84,13 @@ std::string sheetText(const Screen& screen) {
   return text;
 }
 
+// Two lower-case hexadecimal digits, as both JSON's and the terminal's escapes write a byte.
+void appendHex(std::string& out, std::uint8_t byte) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  out += HEX[byte >> 4];
+  out += HEX[byte & 15];
+}
+
 // A catalogue text as a JSON string: the code page's characters in UTF-8, with the escapes
 // JSON requires; the unknown marker is null.
 void appendJsonValue(std::string& out, std::string_view text) {
@@ -91,7 +98,6 @@ void appendJsonValue(std::string& out, std::string_view text) {
     out += "null";
     return;
   }
-  static constexpr char HEX[] = "0123456789abcdef";
   out += '"';
   for (char c : text) {
     const auto code = static_cast<std::uint8_t>(c);
@@ -100,8 +106,7 @@ void appendJsonValue(std::string& out, std::string_view text) {
       out += c;
     } else if (code < 0x20) {
       out += "\\u00";
-      out += HEX[code >> 4];
-      out += HEX[code & 15];
+      appendHex(out, code);
     } else if (code < 0x80) {
       out += c;
     } else {
@@ -138,7 +143,6 @@ bool invisibleControl(char32_t c) {
 void LookupProgram::load() { loadCatalogue(console_, catalogue_); }
 
 std::string quotedForTerminal(std::string_view query) {
-  static constexpr char HEX[] = "0123456789abcdef";
   std::string quoted;
   while (!query.empty()) {
     const auto byte = static_cast<std::uint8_t>(query[0]);
@@ -154,8 +158,7 @@ std::string quotedForTerminal(std::string_view query) {
       taken = read.length;
     } else {
       quoted += "\\x";
-      quoted += HEX[byte >> 4];
-      quoted += HEX[byte & 15];
+      appendHex(quoted, byte);
     }
     query.remove_prefix(taken);
   }
