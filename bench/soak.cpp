@@ -280,9 +280,6 @@ int closedOutputs(const char* binary) {
   return ok ? 0 : 1;
 }
 
-// The menu is up on the terminal when its quit item stands in its place.
-bool menuShown(const TerminalModel& m) { return m.alternate && m.text(15, 20, 13) == "(Q)uit to DOS"; }
-
 // Resizes by the thousand, to sizes large and small (the notice), while a search is typed
 // between them: afterwards, at 80x25, the picture is whole and the program where it was.
 // Frames for a size the terminal has already left may still arrive after a resize; until

@@ -121,9 +121,6 @@ void pipeKeystrokes(std::uint32_t seed, int rounds, bool mutated) {
 TEST(ProgramFuzz, PipedRandomKeysGiveTheSnapshotsOfTheSameSession) { pipeKeystrokes(21, 150, false); }
 TEST(ProgramFuzz, PipedMutatedSessionsGiveTheSnapshotsOfTheSameSession) { pipeKeystrokes(22, 150, true); }
 
-// The menu is up when its quit item stands in its place.
-bool menuShown(const TerminalModel& m) { return m.alternate && m.text(15, 20, 13) == "(Q)uit to DOS"; }
-
 // The terminal as it was before the program: modes, main screen, cursor, no colours, and
 // nothing ever written that the host may not send.
 void expectRestored(PtyProgram& run) {
