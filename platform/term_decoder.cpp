@@ -78,14 +78,6 @@ Extent sequenceExtent(std::string_view bytes) {
   return isFinal(byteAt(bytes, i)) ? Extent{Extent::Kind::Complete, i + 1} : Extent{Extent::Kind::Broken, i};
 }
 
-// A typed character becomes its code-page-437 code. Characters the code page lacks are
-// dropped, and so are its pictures of control codes (a typed ♥ must not be Ctrl-C).
-std::optional<Keystroke> typedCharacter(char32_t c) {
-  const auto code = cp437FromUnicode(c);
-  if (!code || *code < 32) return std::nullopt;
-  return Keystroke::character(*code);
-}
-
 }  // namespace
 
 void TermDecoder::feed(std::uint8_t byte) {
