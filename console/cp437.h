@@ -35,6 +35,8 @@ inline char* putUtf8(char* out, char32_t c) {
   return out;
 }
 void appendUtf8(std::string& out, char32_t c);
+// The bytes putUtf8 writes for c; inline, because the terminal output prices every cell with it.
+inline int utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
 // How far the UTF-8 character at the front of some bytes goes, read strictly (overlong
 // forms, surrogates, values past U+10FFFF and stray continuation bytes are broken), so
