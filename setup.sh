@@ -31,20 +31,8 @@ stage() {
   [ "$stage_name" = done ] || echo "== ${stage_name}"
 }
 
-# Installs the packages that are not installed yet; needs root to do so.
-ensure_packages() {
-  local missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} = 0 ] && return 0
-  if [ "$(id -u)" != 0 ]; then
-    echo "missing packages; as root run: apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-}
+# shellcheck source=tools/ensure_packages.sh
+source tools/ensure_packages.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
