@@ -2,8 +2,10 @@
 // the program itself and read back as text, or the fields as JSON.
 #include "lookup/one_shot.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "catalogue/element_records.h"
 #include "catalogue/load_catalogue.h"
@@ -130,11 +132,25 @@ std::string jsonObject(const ElementCatalogue& catalogue, int number) {
   return json;
 }
 
-// Characters a terminal acts on or that turn the text around it: C1 controls, line and
-// paragraph separators, direction marks, embeddings, overrides and isolates, the byte order mark.
+// Characters a terminal acts on or that turn the text around it, as ranges.
+struct CharacterRange {
+  char32_t first, last;
+};
+// clang-format off
+constexpr CharacterRange INVISIBLE_CONTROLS[] = {
+    {0x0080, 0x009F},  // C1 controls
+    {0x061C, 0x061C},  // the Arabic letter mark
+    {0x200B, 0x200F},  // zero-width space and joiners, direction marks
+    {0x2028, 0x202E},  // line and paragraph separators, embeddings and overrides
+    {0x2060, 0x206F},  // word joiner, invisible operators, isolates
+    {0xFEFF, 0xFEFF},  // the byte order mark
+};
+// clang-format on
+
+// Such a character would act on the terminal, or hide what follows it, rather than show.
 bool invisibleControl(char32_t c) {
-  return (c >= 0x80 && c <= 0x9F) || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+  return std::any_of(std::begin(INVISIBLE_CONTROLS), std::end(INVISIBLE_CONTROLS),
+                     [c](const CharacterRange& r) { return c >= r.first && c <= r.last; });
 }
 
 }  // namespace
