@@ -34,6 +34,7 @@ inline char* putUtf8(char* out, char32_t c) {
   }
   return out;
 }
+// putUtf8 onto the end of a string.
 void appendUtf8(std::string& out, char32_t c);
 // The bytes putUtf8 writes for c; inline, because the terminal output prices every cell with it.
 inline int utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
