@@ -27,9 +27,8 @@ namespace {
 constexpr std::string_view USAGE =
     "usage: orbitalis [--window | --graphics[=KIND] | --help | --version | [--json] QUERY...]\n";
 
-// The short form of the manual page.
+// The short form of the manual page, after the usage line.
 constexpr std::string_view HELP =
-    "usage: orbitalis [--window | --graphics[=KIND] | --help | --version | [--json] QUERY...]\n"
     "An interactive reference for the chemical elements in an emulated PC console.\n"
     "\n"
     "Menu:     N search by name, S by symbol, A by atomic number, Q quit;\n"
@@ -109,6 +108,7 @@ int lookUpFromCommandLine(std::span<const std::string_view> queries, OneShotForm
   return result.allFound ? printed : 1;
 }
 
+// A wrong argument: the usage on standard error and status 2, as a script expects.
 int usageError() {
   std::fputs(USAGE.data(), stderr);
   return 2;
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     if (option == "--version")
       return printToStandardOutput(std::string("orbitalis ") + ORBITALIS_VERSION + "\n");
     if (option == "--window") return launchWindowProgram();
-    if (option == "--help") return printToStandardOutput(HELP);
+    if (option == "--help") return printToStandardOutput(std::string(USAGE) + std::string(HELP));
     constexpr std::string_view GRAPHICS_NAMED = "--graphics=";
     if (option == "--graphics") return runWithStandardStreams(graphicsFor(std::nullopt));
     if (option.starts_with(GRAPHICS_NAMED)) {

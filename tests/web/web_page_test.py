@@ -207,11 +207,11 @@ def run_cases(s):
     s.keystrokes = []
     s.check("started again after quit")
 
-    # Opened as a file, where browsers fetch no module, the page says it must be served. The
-    # new document may not hold the notice yet when the first poll reaches it.
+    # Opened as a file, where browsers fetch no module, the page says it must be served.
     s.browser.open("file://" + os.path.join(os.path.abspath(s.server_folder), "index.html"))
-    text = s.browser.wait_for("(n => n !== null && !n.hidden && n.textContent)"
-                              "(document.getElementById('notice'))", timeout=5)
+    # Polled while the file loads, so the notice may not be parsed yet.
+    text = s.browser.wait_for("(n => n && !n.hidden && n.textContent)(document.getElementById('notice'))",
+                              timeout=5)
     s.expect_true(f"opened as a file the page says it must be served: {text}", text and "must be served" in text)
 
 
