@@ -27,9 +27,8 @@ namespace {
 constexpr std::string_view USAGE =
     "usage: orbitalis [--window | --graphics[=KIND] | --help | --version | [--json] QUERY...]\n";
 
-// The short form of the manual page.
+// The short form of the manual page, after the usage line.
 constexpr std::string_view HELP =
-    "usage: orbitalis [--window | --graphics[=KIND] | --help | --version | [--json] QUERY...]\n"
     "An interactive reference for the chemical elements in an emulated PC console.\n"
     "\n"
     "Menu:     N search by name, S by symbol, A by atomic number, Q quit;\n"
@@ -49,6 +48,7 @@ constexpr std::string_view HELP =
     "          --graphics=sixel|kitty  the real pixels, in a terminal that draws\n"
     "                     such images (--graphics alone: as the terminal tells)\n"
     "          --json     with queries: one JSON object of the 13 fields a line\n"
+    "          --         every argument after it is a query\n"
     "          --help     show this text\n"
     "          --version  show the version\n"
     "Exit status: 0 quit, end of input at a key, a break, the window closed or\n"
@@ -58,16 +58,18 @@ constexpr std::string_view HELP =
     "More in orbitalis(1).\n";
 
 // Runs the program to its end and gives its exit status. `terminal`, when one is in use, is
-// restored too and, when it showed the picture, repeats the ending's message; `piped` is the
-// redirected input, if the keys come from there.
+// restored too and, when its picture went with restoring, repeats the ending's message (a
+// picture left on the normal screen still shows it); `piped` is the redirected input, if the
+// keys come from there.
 int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal, const RedirectedBytes* piped) {
   Console console(presenter, keys);
   LookupProgram program(console);
   try {
     program.runProgram();
   } catch (const ProgramEnd& end) {
+    const bool pictureHidden =
+        terminal != nullptr && terminal->outputIsConsole() && !terminal->leavesTextPicture();
     presenter.restore();
-    const bool pictureHidden = terminal != nullptr && terminal->outputIsConsole();
     if (terminal != nullptr) terminal->restore();
     return reportEnding(end, {.pictureHidden = pictureHidden,
                               .keysHadLineFeedsOnly = piped != nullptr && piped->endedWithLineFeedsOnly()});
@@ -106,6 +108,7 @@ int lookUpFromCommandLine(std::span<const std::string_view> queries, OneShotForm
   return result.allFound ? printed : 1;
 }
 
+// A wrong argument: the usage on standard error and status 2, as a script expects.
 int usageError() {
   std::fputs(USAGE.data(), stderr);
   return 2;
@@ -138,7 +141,7 @@ int main(int argc, char** argv) {
     if (option == "--version")
       return printToStandardOutput(std::string("orbitalis ") + ORBITALIS_VERSION + "\n");
     if (option == "--window") return launchWindowProgram();
-    if (option == "--help") return printToStandardOutput(HELP);
+    if (option == "--help") return printToStandardOutput(std::string(USAGE) + std::string(HELP));
     constexpr std::string_view GRAPHICS_NAMED = "--graphics=";
     if (option == "--graphics") return runWithStandardStreams(graphicsFor(std::nullopt));
     if (option.starts_with(GRAPHICS_NAMED)) {

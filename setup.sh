@@ -2,7 +2,7 @@
 # Sets up a Debian machine for ORBITALIS and builds it, then runs the program, the tests
 # or the benchmarks. Packages are checked with dpkg-query and only missing ones installed.
 # Each verb builds in a folder of its own (build-run, build-test, build-sanitize, build-web,
-# build-release), so that a build by hand in build/ is never mixed with them.
+# build-release, build-package), so that a build by hand in build/ is never mixed with them.
 #   ./setup.sh run [args...]   build and run the program
 #   ./setup.sh test            build normally and with sanitizers, run every test in both
 #   ./setup.sh bench           build for release and print the benchmark table
@@ -31,20 +31,8 @@ stage() {
   [ "$stage_name" = done ] || echo "== ${stage_name}"
 }
 
-# Installs the packages that are not installed yet; needs root to do so.
-ensure_packages() {
-  local missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} = 0 ] && return 0
-  if [ "$(id -u)" != 0 ]; then
-    echo "missing packages; as root run: apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-}
+# shellcheck source=tools/ensure_packages.sh
+source tools/ensure_packages.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 

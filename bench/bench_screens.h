@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "lookup/lookup.h"
 #include "tests/support/headless_host.h"
+#include "tests/support/run_session.h"
 
 class BenchScreens {
  public:
@@ -31,16 +32,6 @@ class BenchScreens {
   const Screen& prompt() const { return all_[2].screen; }
   const Screen& report() const { return all_[3].screen; }
 
-  // The program on `host` until its keys run out.
-  static void runToItsEnd(HeadlessHost& host) {
-    Console console(host, host);
-    LookupProgram program(console);
-    try {
-      program.runProgram();
-    } catch (const ProgramEnd&) {
-    }
-  }
-
   // The menu drawn from a blank screen, as the program draws it after every search.
   static Screen drawMenu() {
     HeadlessHost host;
@@ -55,7 +46,7 @@ class BenchScreens {
   static Screen presentedAfter(std::string_view keys, Moment moment) {
     HeadlessHost host;
     host.type(keys);
-    runToItsEnd(host);
+    runSession(host, host);
     return host.lastFrame(moment);
   }
 

@@ -20,7 +20,7 @@ constexpr TerminalPixels TERMINAL{26, 80, 640, 416};
 std::vector<Screen> presentedFor(std::string_view keys, std::optional<Moment> moment = std::nullopt) {
   HeadlessHost host;
   host.type(keys);
-  BenchScreens::runToItsEnd(host);
+  runSession(host, host);
   std::vector<Screen> screens;
   for (const auto& frame : host.frames)
     if (!moment || frame.moment == *moment) screens.push_back(frame.screen);

@@ -25,6 +25,7 @@
 #include "lookup/lookup.h"
 #include "platform/stream_host.h"
 #include "tests/support/pty_program.h"
+#include "tests/support/run_session.h"
 
 namespace {
 
@@ -154,12 +155,7 @@ int searches(const char* binary, std::size_t count) {
     const int null = ::open("/dev/null", O_WRONLY);
     WatchedStream presenter(null);
     StringKeys keys(searchKeys(count));
-    Console console(presenter, keys);
-    LookupProgram program(console);
-    try {
-      program.runProgram();
-    } catch (const ProgramEnd&) {
-    }
+    runSession(presenter, keys);
     ::close(null);
     const long growth = presenter.rssHighest - presenter.rssAfterWarmUp;
     std::printf(
@@ -283,9 +279,6 @@ int closedOutputs(const char* binary) {
   ok = closedOutputWithTerminalKeys(binary) && ok;
   return ok ? 0 : 1;
 }
-
-// The menu is up on the terminal when its quit item stands in its place.
-bool menuShown(const TerminalModel& m) { return m.alternate && m.text(15, 20, 13) == "(Q)uit to DOS"; }
 
 // Resizes by the thousand, to sizes large and small (the notice), while a search is typed
 // between them: afterwards, at 80x25, the picture is whole and the program where it was.

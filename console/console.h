@@ -18,6 +18,9 @@ class Console {
  public:
   Console(Presenter& presenter, KeySource& keys) : presenter_(presenter), keys_(keys) {}
 
+  // The screen operations as the Screen does them, with the console's range checks:
+  // setMode to graphics where the display offers none, moveCursor outside 1..25 x 1..80 and
+  // drawLine in text mode stop the program with "Illegal function call".
   void setMode(ScreenMode mode);
   void clearScreen() { screen_.clearScreen(); }
   void moveCursor(int row, int column);

@@ -2,6 +2,7 @@
 #include "console/cp437.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 const std::array<char32_t, 256> CP437_TO_UNICODE = {
@@ -296,16 +297,34 @@ void appendUtf8(std::string& out, char32_t c) {
   out.append(bytes, putUtf8(bytes, c));
 }
 
-char32_t takeCodePoint(std::string_view& text) {
-  const auto lead = static_cast<unsigned char>(text.front());
-  text.remove_prefix(1);
-  const int length = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (length < 0) return U'\uFFFD';
-  char32_t c = length == 0 ? lead : lead & (0x3F >> length);
-  for (int i = 0; i < length; ++i) {
-    if (text.empty() || (static_cast<unsigned char>(text.front()) & 0xC0) != 0x80) return U'\uFFFD';
-    c = (c << 6) | (static_cast<unsigned char>(text.front()) & 0x3F);
-    text.remove_prefix(1);
+Utf8Extent readUtf8(std::string_view bytes) {
+  struct Lead {
+    std::uint8_t first, last, mask;
+    std::size_t length;
+    char32_t smallest;
+  };
+  // clang-format off
+  constexpr Lead LEADS[] = {{0x00, 0x7F, 0x7F, 1, 0x00},  {0xC2, 0xDF, 0x1F, 2, 0x80},
+                            {0xE0, 0xEF, 0x0F, 3, 0x800}, {0xF0, 0xF4, 0x07, 4, 0x10000}};
+  // clang-format on
+  const auto lead = static_cast<std::uint8_t>(bytes.front());
+  const auto found = std::find_if(std::begin(LEADS), std::end(LEADS),
+                                  [&](const Lead& l) { return lead >= l.first && lead <= l.last; });
+  if (found == std::end(LEADS)) return {Utf8Extent::Kind::Broken, 1};
+  char32_t c = lead & found->mask;
+  for (std::size_t k = 1; k < found->length; ++k) {
+    if (k == bytes.size()) return {Utf8Extent::Kind::Incomplete};
+    const auto b = static_cast<std::uint8_t>(bytes[k]);
+    if ((b & 0xC0) != 0x80) return {Utf8Extent::Kind::Broken, k};
+    c = (c << 6) | (b & 0x3F);
   }
-  return c;
+  if (c < found->smallest || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+    return {Utf8Extent::Kind::Broken, found->length};
+  return {Utf8Extent::Kind::Complete, found->length, c};
+}
+
+char32_t takeCodePoint(std::string_view& text) {
+  const Utf8Extent read = readUtf8(text);
+  text.remove_prefix(read.kind == Utf8Extent::Kind::Incomplete ? text.size() : read.length);
+  return read.kind == Utf8Extent::Kind::Complete ? read.character : U'\uFFFD';
 }

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "console/cp437.h"
+
 namespace {
 
 using Meaning = std::optional<Keystroke>;
@@ -137,6 +139,12 @@ bool isDeliveredExtendedKey(std::uint8_t scan) {
   for (const auto& range : DELIVERED_EXTENDED)
     if (scan >= range.first && scan <= range.last) return true;
   return false;
+}
+
+std::optional<Keystroke> typedCharacter(char32_t c) {
+  const auto code = cp437FromUnicode(c);
+  if (!code || *code < 32) return std::nullopt;
+  return Keystroke::character(*code);
 }
 
 std::string keyText(const Keystroke& key) {

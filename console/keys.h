@@ -104,6 +104,11 @@ const TypewriterKey* typewriterKey(char c);
 Keystroke altTypewriterKeystroke(const TypewriterKey& key);
 Keystroke ctrlTypewriterKeystroke(const TypewriterKey& key);
 
+// A character typed as text (from a terminal, a window or a browser) becomes its
+// code-page-437 code. Characters the code page lacks are dropped, and so are its pictures
+// of control codes: a typed ♥ must not be Ctrl-C, those codes are keys' own.
+std::optional<Keystroke> typedCharacter(char32_t c);
+
 // True when the scan code is one of the extended keys that pollKey delivers.
 bool isDeliveredExtendedKey(std::uint8_t scan);
 

@@ -2,12 +2,15 @@
 // the program itself and read back as text, or the fields as JSON.
 #include "lookup/one_shot.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "catalogue/element_records.h"
 #include "catalogue/load_catalogue.h"
 #include "console/cp437.h"
+#include "console/read_field.h"
 #include "console/screen_text.h"
 #include "lookup/lookup.h"
 #include "lookup/menu_items.h"
@@ -58,6 +61,7 @@ constexpr std::array<JsonField, 13> JSON_FIELDS = {{
 }};
 // clang-format on
 
+// A query of digits and nothing else asks for an atomic number; an empty one does not.
 bool digitsOnly(std::string_view query) {
   if (query.empty()) return false;
   for (char c : query)
@@ -65,8 +69,13 @@ bool digitsOnly(std::string_view query) {
   return true;
 }
 
+// The query is read as a typed line is: the field rule drops the blanks around it, and a
+// query that is not one field (a comma) names nothing, as the line input would not accept it.
 // Digits only: the number search. Otherwise the symbol search, then the name search.
-int elementOf(const ElementCatalogue& catalogue, std::string_view query) {
+int elementOf(const ElementCatalogue& catalogue, std::string_view argument) {
+  const Field field = readField(argument, 0);
+  if (field.end != FieldEnd::LineEnd) return 0;
+  const std::string_view query = field.text;
   if (digitsOnly(query)) return findElement(catalogue, searchRuleFor(&ElementCatalogue::number), query);
   if (const int bySymbol = findElement(catalogue, searchRuleFor(&ElementCatalogue::symbol), query))
     return bySymbol;
@@ -83,6 +92,13 @@ std::string sheetText(const Screen& screen) {
   return text;
 }
 
+// Two lower-case hexadecimal digits, as both JSON's and the terminal's escapes write a byte.
+void appendHex(std::string& out, std::uint8_t byte) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  out += HEX[byte >> 4];
+  out += HEX[byte & 15];
+}
+
 // A catalogue text as a JSON string: the code page's characters in UTF-8, with the escapes
 // JSON requires; the unknown marker is null.
 void appendJsonValue(std::string& out, std::string_view text) {
@@ -90,7 +106,6 @@ void appendJsonValue(std::string& out, std::string_view text) {
     out += "null";
     return;
   }
-  static constexpr char HEX[] = "0123456789abcdef";
   out += '"';
   for (char c : text) {
     const auto code = static_cast<std::uint8_t>(c);
@@ -99,8 +114,7 @@ void appendJsonValue(std::string& out, std::string_view text) {
       out += c;
     } else if (code < 0x20) {
       out += "\\u00";
-      out += HEX[code >> 4];
-      out += HEX[code & 15];
+      appendHex(out, code);
     } else if (code < 0x80) {
       out += c;
     } else {
@@ -110,6 +124,7 @@ void appendJsonValue(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// The element's fields as one JSON object on a line of its own, in the order of JSON_FIELDS.
 std::string jsonObject(const ElementCatalogue& catalogue, int number) {
   std::string json = "{";
   for (const JsonField& field : JSON_FIELDS) {
@@ -123,37 +138,25 @@ std::string jsonObject(const ElementCatalogue& catalogue, int number) {
   return json;
 }
 
-// The length of the UTF-8 sequence at the start of `bytes` and the character it encodes;
-// length 0 when it is not well formed (overlong forms, surrogates and values past U+10FFFF
-// included).
-std::pair<std::size_t, char32_t> utf8At(std::string_view bytes) {
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  std::size_t length = 0;
-  char32_t c = 0, least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1Fu, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0Fu, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07u, least = 0x10000;
-  } else {
-    return {0, 0};
-  }
-  if (bytes.size() < length) return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(bytes[i]);
-    if ((next & 0xC0) != 0x80) return {0, 0};
-    c = (c << 6) | (next & 0x3Fu);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
-  return {length, c};
-}
+// Characters a terminal acts on or that turn the text around it, as ranges.
+struct CharacterRange {
+  char32_t first, last;
+};
+// clang-format off
+constexpr CharacterRange INVISIBLE_CONTROLS[] = {
+    {0x0080, 0x009F},  // C1 controls
+    {0x061C, 0x061C},  // the Arabic letter mark
+    {0x200B, 0x200F},  // zero-width space and joiners, direction marks
+    {0x2028, 0x202E},  // line and paragraph separators, embeddings and overrides
+    {0x2060, 0x206F},  // word joiner, invisible operators, isolates
+    {0xFEFF, 0xFEFF},  // the byte order mark
+};
+// clang-format on
 
-// Characters a terminal acts on or that turn the text around it: C1 controls, line and
-// paragraph separators, direction marks, embeddings, overrides and isolates, the byte order mark.
+// Such a character would act on the terminal, or hide what follows it, rather than show.
 bool invisibleControl(char32_t c) {
-  return (c >= 0x80 && c <= 0x9F) || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+  return std::any_of(std::begin(INVISIBLE_CONTROLS), std::end(INVISIBLE_CONTROLS),
+                     [c](const CharacterRange& r) { return c >= r.first && c <= r.last; });
 }
 
 }  // namespace
@@ -162,7 +165,6 @@ bool invisibleControl(char32_t c) {
 void LookupProgram::load() { loadCatalogue(console_, catalogue_); }
 
 std::string quotedForTerminal(std::string_view query) {
-  static constexpr char HEX[] = "0123456789abcdef";
   std::string quoted;
   while (!query.empty()) {
     const auto byte = static_cast<std::uint8_t>(query[0]);
@@ -172,14 +174,13 @@ std::string quotedForTerminal(std::string_view query) {
       quoted += query[0];
     } else if (byte >= 0x20 && byte < 0x7F) {
       quoted += query[0];
-    } else if (const auto [length, c] = byte >= 0x80 ? utf8At(query) : std::pair<std::size_t, char32_t>{};
-               length != 0 && !invisibleControl(c)) {
-      quoted.append(query.substr(0, length));
-      taken = length;
+    } else if (const Utf8Extent read = readUtf8(query);
+               byte >= 0x80 && read.kind == Utf8Extent::Kind::Complete && !invisibleControl(read.character)) {
+      quoted.append(query.substr(0, read.length));
+      taken = read.length;
     } else {
       quoted += "\\x";
-      quoted += HEX[byte >> 4];
-      quoted += HEX[byte & 15];
+      appendHex(quoted, byte);
     }
     query.remove_prefix(taken);
   }

@@ -15,7 +15,8 @@ struct OneShotResult {
   bool allFound = true;
 };
 
-// A query of digits only is an atomic number, compared as the number search compares; any
+// A query is read as a typed line is (the blanks around it dropped; more than one field names
+// nothing). Digits only are an atomic number, compared as the number search compares; any
 // other is a symbol, else a name, each compared as those searches compare. Each element found
 // gives its report sheet (the rows a snapshot shows, trailing blank rows dropped; an empty line
 // between two sheets) or one JSON object on a line of its own, in the order of the queries.

@@ -55,6 +55,7 @@ constexpr std::array<CellValue, 4> CELL_VALUES = {{
 }};
 // clang-format on
 
+// The column a cell value of this length starts in, so that it sits centred in the cell frame.
 int columnFor(const CellValue& cell, std::size_t length) {
   for (const auto& p : cell.placements)
     if (p.length == length) return p.column;

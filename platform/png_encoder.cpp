@@ -66,6 +66,8 @@ void putSymbol(BitWriter& bits, int symbol) {
     bits.putCode(static_cast<std::uint32_t>(0xC0 + symbol - 280), 8);
 }
 
+// A match as deflate codes it: the largest length code and distance code not above the
+// values, each followed by the extra bits that reach the exact value.
 void putMatch(BitWriter& bits, int length, int distance) {
   int code = 28;
   while (LENGTH_BASE[static_cast<std::size_t>(code)] > length) --code;
@@ -79,12 +81,14 @@ void putMatch(BitWriter& bits, int length, int distance) {
            DISTANCE_EXTRA[static_cast<std::size_t>(dcode)]);
 }
 
+// The three bytes at `at` hashed to `bits` bits (Knuth's multiplier), to find earlier matches.
 std::uint32_t hash3(const std::vector<std::uint8_t>& data, std::size_t at, int bits) {
   const std::uint32_t v = static_cast<std::uint32_t>(data[at]) << 16 |
                           static_cast<std::uint32_t>(data[at + 1]) << 8 | data[at + 2];
   return (v * 2654435761u) >> (32 - bits);
 }
 
+// The checksum a zlib stream ends with.
 std::uint32_t adler32(const std::vector<std::uint8_t>& data) {
   std::uint32_t a = 1, b = 0;
   for (std::uint8_t byte : data) {
@@ -104,6 +108,7 @@ constexpr std::array<std::uint32_t, 256> CRC_TABLE = [] {
   return table;
 }();
 
+// PNG writes its numbers most significant byte first.
 void appendBigEndian(std::string& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFFu);
 }
@@ -120,8 +125,7 @@ void appendChunk(std::string& out, std::string_view type, std::string_view data)
   appendBigEndian(out, crc ^ 0xFFFFFFFFu);
 }
 
-}  // namespace
-
+// A zlib stream of `data`: fixed-code deflate with matches found through a hash of three bytes.
 std::string zlibCompress(const std::vector<std::uint8_t>& data) {
   std::string out = "\x78\x01";  // deflate, 32 KiB window, no dictionary, fastest level
   BitWriter bits(out);
@@ -177,6 +181,8 @@ std::string zlibCompress(const std::vector<std::uint8_t>& data) {
   appendBigEndian(out, adler32(data));
   return out;
 }
+
+}  // namespace
 
 std::string encodePng(const BitPicture& picture, Rgb off, Rgb on) {
   std::string png = "\x89PNG\r\n\x1a\n";

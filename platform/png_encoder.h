@@ -29,6 +29,3 @@ struct Rgb {
 
 // A PNG of bit depth 1 with a palette of two entries: 0 is `off`, 1 is `on`.
 std::string encodePng(const BitPicture& picture, Rgb off, Rgb on);
-
-// A zlib stream of `data`: fixed-code deflate with matches found through a hash of three bytes.
-std::string zlibCompress(const std::vector<std::uint8_t>& data);

@@ -50,13 +50,14 @@ constexpr const char* CARRIAGE_RETURN_HINT =
     "orbitalis: the keys ended inside a line: a line of keys ends with a carriage return (\\r), "
     "as in printf 'sfe\\r' | orbitalis\n";
 
-}  // namespace
-
+// The status the table gives an ending; one it does not name is a failure.
 int exitStatus(ProgramEndReason reason) {
   for (const auto& entry : ENDING_STATUSES)
     if (entry.reason == reason) return entry.status;
   return 1;
 }
+
+}  // namespace
 
 // A host error has no screen of its own: its line is ours, not the console's.
 int reportEnding(const ProgramEnd& end, EndingNotes notes) {

@@ -21,13 +21,11 @@ struct EndingNotes {
   bool keysHadLineFeedsOnly = false;  // redirected keys ended, with line feeds but no carriage return
 };
 
-// The exit status of an ending: 0 for quit, the end of input, a break, the window closed and
-// a reader gone away; 1 for the fatal-error stops and a failed read or write.
-int exitStatus(ProgramEndReason reason);
-
-// Says on standard error what is left to say after restoring, and gives the exit status: the
-// message of a break or fatal error whose picture is gone, a host error's line, and when a
-// line of redirected keys never ended, how one ends (the first try is `echo sfe | orbitalis`).
+// Says on standard error what is left to say after restoring (the message of a break or
+// fatal error whose picture is gone, a host error's line, and when a line of redirected keys
+// never ended, how one ends: the first try is `echo sfe | orbitalis`), and gives the exit
+// status: 0 for quit, the end of input, a break, the window closed and a reader gone away;
+// 1 for the fatal-error stops and a failed read or write.
 int reportEnding(const ProgramEnd& end, EndingNotes notes);
 
 // How a write of a whole text ended; on failure, the error number says why.

@@ -41,6 +41,3 @@ class TermCursor {
   int row_ = 0, column_ = 0;  // 0: not known (at the start, or waiting to wrap)
   int style_ = -1;            // -1: not known
 };
-
-// The length of `c` in UTF-8.
-inline int utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }

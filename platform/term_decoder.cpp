@@ -23,6 +23,7 @@ bool isStringIntroducer(std::uint8_t b) { return b == ']' || b == 'P' || b == '_
 bool isFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7e; }
 bool isParameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3f; }
 bool isIntermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2f; }
+// Whether every byte is a digit: rxvt's shifted keys put $ after digits only.
 bool onlyDigits(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -30,38 +31,11 @@ bool onlyDigits(std::string_view bytes) {
 std::uint8_t byteAt(std::string_view bytes, std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); }
 
 // How far the held bytes go towards one whole unit (a sequence or a character): not yet
-// whole, whole after `length` bytes, or broken before byte `length`.
-struct Extent {
-  enum class Kind { Incomplete, Complete, Broken } kind;
-  std::size_t length = 0;
-  char32_t character = 0;  // for UTF-8
-};
+// whole, whole after `length` bytes, or broken before byte `length`; a character's
+// extent is the code page's UTF-8 rule.
+using Extent = Utf8Extent;
 
-// One UTF-8 character at `start`. Overlong forms, surrogates and stray continuation bytes
-// are broken: the bytes before the first one that cannot belong are dropped.
-Extent utf8Extent(std::string_view bytes, std::size_t start) {
-  struct Lead {
-    std::uint8_t first, last, mask;
-    std::size_t length;
-    char32_t smallest;
-  };
-  constexpr Lead LEADS[] = {
-      {0xC2, 0xDF, 0x1F, 2, 0x80}, {0xE0, 0xEF, 0x0F, 3, 0x800}, {0xF0, 0xF4, 0x07, 4, 0x10000}};
-  const std::uint8_t lead = byteAt(bytes, start);
-  const auto found = std::find_if(std::begin(LEADS), std::end(LEADS),
-                                  [&](const Lead& l) { return lead >= l.first && lead <= l.last; });
-  if (found == std::end(LEADS)) return {Extent::Kind::Broken, 1};
-  char32_t c = lead & found->mask;
-  for (std::size_t k = 1; k < found->length; ++k) {
-    if (start + k == bytes.size()) return {Extent::Kind::Incomplete};
-    const std::uint8_t b = byteAt(bytes, start + k);
-    if ((b & 0xC0) != 0x80) return {Extent::Kind::Broken, k};
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (c < found->smallest || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-    return {Extent::Kind::Broken, found->length};
-  return {Extent::Kind::Complete, found->length, c};
-}
+Extent utf8Extent(std::string_view bytes, std::size_t start) { return readUtf8(bytes.substr(start)); }
 
 // An old-style mouse report, Esc [ M and three values (button, column, row), each 32 plus
 // the number: one byte, or one UTF-8 character where the terminal encodes them so.
@@ -102,14 +76,6 @@ Extent sequenceExtent(std::string_view bytes) {
   }
   if (i == size) return {Extent::Kind::Incomplete};
   return isFinal(byteAt(bytes, i)) ? Extent{Extent::Kind::Complete, i + 1} : Extent{Extent::Kind::Broken, i};
-}
-
-// A typed character becomes its code-page-437 code. Characters the code page lacks are
-// dropped, and so are its pictures of control codes (a typed ♥ must not be Ctrl-C).
-std::optional<Keystroke> typedCharacter(char32_t c) {
-  const auto code = cp437FromUnicode(c);
-  if (!code || *code < 32) return std::nullopt;
-  return Keystroke::character(*code);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ void appendRun(std::string& out, char sixel, int count) {
   }
 }
 
+// One colour's pass over a band of six pixel rows as sixel characters: runs compressed, and
+// the empty sixels at the end left out, as they paint nothing.
 void appendSixelRow(std::string& out, const std::vector<std::uint8_t>& values) {
   int length = static_cast<int>(values.size());
   while (length > 0 && values[static_cast<std::size_t>(length - 1)] == 0) --length;
@@ -60,6 +62,7 @@ void appendSixelRow(std::string& out, const std::vector<std::uint8_t>& values) {
 
 constexpr std::string_view BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Kitty's images travel as base64, padded with `=`.
 std::string base64(std::string_view bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);

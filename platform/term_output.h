@@ -28,10 +28,11 @@ class TermOutput {
 
   // Appends the bytes that bring the terminal from what it shows to `screen`: the cells
   // that changed, each with its explicit colours, reached the cheapest way (a cursor move,
-  // or a short gap of unchanged cells written again); nothing when nothing changed. The first frame clears
-  // the terminal around the picture by erasing it with the background set, and writes every cell of the
-  // picture.
+  // or a short gap of unchanged cells written again); nothing when nothing changed. The
+  // first frame clears the terminal around the picture by erasing it with the background
+  // set, and writes every cell of the picture.
   void frame(const Screen& screen, std::string& out);
+  // The same bytes as a string of their own.
   std::string frame(const Screen& screen) {
     std::string out;
     frame(screen, out);

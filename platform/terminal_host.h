@@ -53,6 +53,11 @@ class TerminalHost : public Presenter, public KeySource {
   bool inputIsConsole() const override { return setup_.decodeKeys; }
   // The redirected input, when the keys come from there.
   const RedirectedBytes& pipedBytes() const { return pipedBytes_; }
+  // Whether the text picture is on the terminal's normal screen and stays there after
+  // restoring, so that what it shows (a break's or fatal error's message) needs no repeating.
+  bool leavesTextPicture() const {
+    return pictureStays() && shownAny_ && !graphicsShown_ && !output_.tooSmall();
+  }
 
  private:
   enum class Wake { Readable, Signal, Timeout };

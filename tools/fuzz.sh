@@ -17,19 +17,9 @@ seconds=${1:-14400}
 corpora=${ORBITALIS_FUZZ_DIR:-$HOME/.cache/orbitalis-fuzz}
 out=build-fuzz
 
-# Installs what is missing, as setup.sh does; needs root to do so.
-missing=()
-for p in "${FUZZ_PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} != 0 ]; then
-  if [ "$(id -u)" != 0 ]; then
-    echo "missing packages; as root run: apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=tools/ensure_packages.sh
+source tools/ensure_packages.sh
+ensure_packages "${FUZZ_PACKAGES[@]}"
 
 # The libraries as CMake lists them, instrumented for libFuzzer, and one target per entry.
 cmake -S . -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DORBITALIS_SANITIZE=ON -DORBITALIS_TESTS=OFF \

@@ -85,13 +85,11 @@ const Row* find(const std::array<Row, N>& table, std::string_view Row::*column, 
 
 // The one code-page-437 character `key` names; none for a key name or several characters.
 // Control pictures (codes below 32) are never typed as text: those codes are keys' own.
-std::optional<Keystroke> typedCharacter(std::string_view key) {
+std::optional<Keystroke> characterNamed(std::string_view key) {
   if (key.empty()) return std::nullopt;
   const char32_t c = takeCodePoint(key);
   if (!key.empty()) return std::nullopt;
-  const auto code = cp437FromUnicode(c);
-  if (!code || *code < 32) return std::nullopt;
-  return Keystroke::character(*code);
+  return typedCharacter(c);
 }
 
 // Meta is the desktop's; with Ctrl or Alt the pad and the typewriter keys go by place;
@@ -114,7 +112,7 @@ std::optional<Keystroke> keystrokeOf(std::string_view code, std::string_view key
     if (typewriter == nullptr) return std::nullopt;
     return alt ? altTypewriterKeystroke(*typewriter) : ctrlTypewriterKeystroke(*typewriter);
   }
-  return typedCharacter(key);
+  return characterNamed(key);
 }
 
 }  // namespace

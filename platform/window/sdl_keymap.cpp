@@ -221,7 +221,6 @@ void SdlKeyMapper::textInput(const char* utf8, std::deque<Keystroke>& typed) {
   keyHandled_ = false;
   if (dropped) return;
   for (std::string_view text(utf8); !text.empty();) {
-    const auto code = cp437FromUnicode(takeCodePoint(text));
-    if (code && *code >= 32) typed.push_back(Keystroke::character(*code));
+    if (const auto key = typedCharacter(takeCodePoint(text))) typed.push_back(*key);
   }
 }

@@ -30,6 +30,10 @@ TEST(TakeCodePoint, WholeSequencesAndMalformedOnes) {
       {"\x80" "a", {U'\uFFFD', U'a'}},           // a lone continuation byte
       {"\xC3" "a", {U'\uFFFD', U'a'}},           // a lead byte cut short keeps what follows
       {"\xE2\x96", {U'\uFFFD'}},                 // cut short at the end
+      {"\xC0\xAF", {U'\uFFFD', U'\uFFFD'}},      // C0 leads only overlong forms
+      {"\xE0\x80\xAF", {U'\uFFFD'}},             // an overlong slash, dropped whole
+      {"\xED\xA0\x80", {U'\uFFFD'}},             // a surrogate
+      {"\xF4\x90\x80\x80", {U'\uFFFD'}},         // past U+10FFFF
   };
   // clang-format on
   for (const auto& c : cases) EXPECT_EQ(codePoints(c.text), c.points) << testing::PrintToString(c.text);

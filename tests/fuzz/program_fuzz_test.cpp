@@ -22,27 +22,14 @@ namespace {
 const std::string BINARY = ORBITALIS_BINARY;
 constexpr auto GUARD = std::chrono::seconds(30);  // only ever reached by a program that hangs
 
-// The characters a snapshot or the terminal may show.
-bool showable(char32_t c) {
-  if (c >= 0x2500 && c <= 0x259F) return true;
-  return c >= 0x20 && c != 0x7F && cp437FromUnicode(c).has_value();
-}
-
 // The characters of one UTF-8 line; none when it is not UTF-8.
 std::optional<std::u32string> decodeUtf8(std::string_view line) {
   std::u32string out;
-  for (std::size_t i = 0; i < line.size();) {
-    const auto lead = static_cast<std::uint8_t>(line[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || i + length > line.size()) return std::nullopt;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(line[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (next & 0x3F);
-    }
-    out += c;
-    i += length;
+  while (!line.empty()) {
+    const Utf8Extent read = readUtf8(line);
+    if (read.kind != Utf8Extent::Kind::Complete) return std::nullopt;
+    out += read.character;
+    line.remove_prefix(read.length);
   }
   return out;
 }
@@ -59,7 +46,8 @@ std::string snapshotFault(const std::string& out) {
       if (!text) return "a line is not UTF-8";
       if (text->size() > 80) return "a line is longer than 80 characters";
       for (char32_t c : *text)
-        if (!showable(c)) return "a character the terminal may not show: U+" + std::to_string(unsigned(c));
+        if (!TerminalModel::mayShow(c))
+          return "a character the terminal may not show: U+" + std::to_string(unsigned(c));
     }
     if (lines != 25 || start != snapshot.size()) return "a snapshot is not 25 lines";
   }
@@ -132,9 +120,6 @@ void pipeKeystrokes(std::uint32_t seed, int rounds, bool mutated) {
 
 TEST(ProgramFuzz, PipedRandomKeysGiveTheSnapshotsOfTheSameSession) { pipeKeystrokes(21, 150, false); }
 TEST(ProgramFuzz, PipedMutatedSessionsGiveTheSnapshotsOfTheSameSession) { pipeKeystrokes(22, 150, true); }
-
-// The menu is up when its quit item stands in its place.
-bool menuShown(const TerminalModel& m) { return m.alternate && m.text(15, 20, 13) == "(Q)uit to DOS"; }
 
 // The terminal as it was before the program: modes, main screen, cursor, no colours, and
 // nothing ever written that the host may not send.

@@ -64,7 +64,9 @@ TEST(OneShot, QueryKindsAreComparedAsTheSearchesCompare) {
       {"n", "nitrogen"},    // a symbol before a name
       {"026", ""},          // numbers are compared as text, as the number search does
       {"0", ""}, {"104", ""}, {"+26", ""}, {"2 6", ""},
-      {" fe", ""}, {"fe ", ""},  // blanks are the query's own
+      {" fe", "iron"}, {"fe  ", "iron"}, {"\t26 ", "iron"},  // blanks around dropped, as a typed line's
+      {" Iron ", "iron"}, {"\"fe\"", "iron"},
+      {"\" fe\"", ""}, {"fe,", ""}, {"fe,x", ""},  // a quoted field keeps its blanks; one field only
       {"", ""}, {"xyz", ""}, {"ironn", ""},
       {"\xc3\xa9", ""},
   };

@@ -11,9 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
+
+#include "support/pty_program.h"
 
 namespace {
 
@@ -40,11 +41,6 @@ class HostOnPty : public testing::Test {
       const KeyRead read = host.nextKeystroke(KeyWait::No);
       if (read.status != KeyRead::Status::None || std::chrono::steady_clock::now() > deadline) return read;
     }
-  }
-
-  static bool sameModes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
   }
 
   // Bytes typed but not yet read by the host, as the kernel counts them.

@@ -82,6 +82,13 @@ class TerminalModel {
   std::vector<std::string> faults;                   // anything the host may not send
   std::function<void(const TerminalModel&)> onBell;  // looks at the screen as the bell rings
 
+  // The characters the terminal may be sent (and a snapshot may hold): only the code page's
+  // characters and the box-drawing and block characters.
+  static bool mayShow(char32_t c) {
+    if (c >= 0x2500 && c <= 0x259F) return true;
+    return c >= 0x20 && c != 0x7F && cp437FromUnicode(c).has_value();
+  }
+
  private:
   // One screen: the cells written since it was last erased whole, and for each row what an
   // erase left in the others.
@@ -172,29 +179,19 @@ class TerminalModel {
 
   void feedUtf8(std::uint8_t b) {
     utf8_.push_back(static_cast<char>(b));
-    const auto lead = static_cast<std::uint8_t>(utf8_[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || (utf8_.size() > 1 && (b & 0xC0) != 0x80)) {
+    const Utf8Extent read = readUtf8(utf8_);
+    if (read.kind == Utf8Extent::Kind::Incomplete) return;
+    utf8_.clear();
+    if (read.kind == Utf8Extent::Kind::Broken) {
       fault("bad UTF-8");
-      utf8_.clear();
       return;
     }
-    if (utf8_.size() < length) return;
-    char32_t c = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<std::uint8_t>(utf8_[k]) & 0x3F);
-    utf8_.clear();
-    put(c);
-  }
-
-  // Only the code page's characters and the box-drawing and block characters.
-  static bool allowed(char32_t c) {
-    if (c >= 0x2500 && c <= 0x259F) return true;
-    return c >= 0x20 && c != 0x7F && cp437FromUnicode(c).has_value();
+    put(read.character);
   }
 
   // A cell written while the program draws (the cursor hidden) must carry its colours.
   void put(char32_t c) {
-    if (!allowed(c)) fault("character U+" + std::to_string(static_cast<unsigned>(c)));
+    if (!mayShow(c)) fault("character U+" + std::to_string(static_cast<unsigned>(c)));
     if (!alternate && cursorVisible) appendUtf8(mainText, c);
     if (column_ > columns_ && !alternate && cursorVisible) {
       column_ = 1;  // messages after the end wrap as a shell's lines do

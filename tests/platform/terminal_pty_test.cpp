@@ -26,8 +26,9 @@ std::string describeModes(const termios& t) {
   return out;
 }
 
-// The menu is up (on whichever screen the program draws).
-bool menuShown(const TerminalModel& m, int top = 1, int left = 1) {
+// The menu is up with its top left corner at `top`, `left` (on whichever screen the program
+// draws).
+bool menuShownAt(const TerminalModel& m, int top = 1, int left = 1) {
   return m.text(top + 14, left + 19, 13) == "(Q)uit to DOS" && m.text(top + 18, left + 62, 1) == "┘";
 }
 
@@ -50,7 +51,7 @@ TEST(TerminalPty, ShowsTheMenuCentredWithItsFrameInEveryCell) {
     PtyProgram program(ORBITALIS_BINARY, {size.rows, size.columns});
     // The picture may arrive in several reads: wait for the last cell.
     ASSERT_TRUE(program.waitUntil([&](const TerminalModel& m) {
-      return menuShown(m, size.top, size.left) && m.unwrittenCells() == 0;
+      return menuShownAt(m, size.top, size.left) && m.unwrittenCells() == 0;
     }));
     const TerminalModel& m = program.model;
     const int t = size.top - 1, l = size.left - 1;
@@ -82,7 +83,7 @@ TEST(TerminalPty, ShowsTheMenuCentredWithItsFrameInEveryCell) {
 
 TEST(TerminalPty, ASearchIsTypedAndEditedWithRealKeySequences) {
   PtyProgram program(ORBITALIS_BINARY);
-  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
   EXPECT_TRUE(program.type("n"));
   ASSERT_TRUE(program.waitForText("What is the name of the element? "));
   // The line starts at row 23, column 50, with the overwrite mark.
@@ -126,7 +127,7 @@ TEST(TerminalPty, ASearchIsTypedAndEditedWithRealKeySequences) {
   EXPECT_TRUE(program.type("iron\r"));
   ASSERT_TRUE(program.waitForText("Electron Configuration: [Ar]3d(6)4s(2)"));
   EXPECT_TRUE(program.type("\x1b[24~"));  // F12 is any key
-  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
   EXPECT_EQ(program.model.faults, std::vector<std::string>{});
   EXPECT_TRUE(program.type("Q"));
   EXPECT_EQ(program.waitForEnd(), 0);
@@ -136,7 +137,7 @@ TEST(TerminalPty, ASearchIsTypedAndEditedWithRealKeySequences) {
 // Control characters typed into the line reach the terminal only as their pictures.
 TEST(TerminalPty, TypedControlCharactersNeverReachTheTerminalRaw) {
   PtyProgram program(ORBITALIS_BINARY);
-  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
   EXPECT_TRUE(program.type("s"));
   ASSERT_TRUE(program.waitForText("What is the element symbol? "));
   std::string controls;
@@ -147,7 +148,7 @@ TEST(TerminalPty, TypedControlCharactersNeverReachTheTerminalRaw) {
   EXPECT_TRUE(program.type("\r"));
   ASSERT_TRUE(program.waitForText("Press any key"));
   EXPECT_TRUE(program.type("q"));
-  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
   EXPECT_TRUE(program.type("q"));
   EXPECT_EQ(program.waitForEnd(), 0);
   expectRestored(program);
@@ -180,7 +181,7 @@ const std::vector<Ending> ENDINGS = {
        ASSERT_TRUE(p.waitForText("What is the name of the element? ab"));
        p.closeInput();
      },
-     1, 0, "Input past end of file in inputLine"},
+     1, 0, ""},  // the picture that shows the message stays on the normal screen
     {"SIGTERM", false, [](PtyProgram& p) { ::kill(p.pid, SIGTERM); }, 0, SIGTERM, ""},
     {"SIGHUP", false, [](PtyProgram& p) { ::kill(p.pid, SIGHUP); }, 0, SIGHUP, ""},
     {"SIGINT", false, [](PtyProgram& p) { ::kill(p.pid, SIGINT); }, 0, SIGINT, ""},
@@ -219,7 +220,7 @@ TEST(TerminalPty, EveryEndingLeavesTheTerminalAsItWas) {
   for (const auto& ending : ENDINGS) {
     SCOPED_TRACE(ending.what);
     PtyProgram program(ORBITALIS_BINARY, {25, 80, ending.pipedInput});
-    ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+    ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
     EXPECT_EQ(program.model.alternate, !ending.pipedInput);
     // Keys typed at the terminal stay signals while the keys come from a pipe.
     EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO | ISIG), ending.pipedInput ? ISIG : 0u) << "raw mode";
@@ -242,7 +243,7 @@ TEST(TerminalPty, EveryEndingLeavesTheTerminalAsItWas) {
 // the shell.
 TEST(TerminalPty, WithRedirectedInputWhatIsTypedAtTheTerminalIsDiscarded) {
   PtyProgram program(ORBITALIS_BINARY, {25, 80, true});
-  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
   EXPECT_TRUE(program.type("zz"));
   const auto deadline = std::chrono::steady_clock::now() + PtyProgram::DEADLINE;
   while (program.waitingInput() < 2 && std::chrono::steady_clock::now() < deadline) {
@@ -273,7 +274,7 @@ TEST(TerminalPty, ShortTerminalsShowTheMenuTheSearchAndTheReportSheet) {
     SCOPED_TRACE(rows);
     PtyProgram program(ORBITALIS_BINARY, {rows, 80});
     ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) {
-      return menuShown(m) && m.text(2, 17, 45) == "     * * * * * * ORBITALIS * * * * * * v 1.01";
+      return menuShownAt(m) && m.text(2, 17, 45) == "     * * * * * * ORBITALIS * * * * * * v 1.01";
     }));
     EXPECT_TRUE(program.type("a26"));
     ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return atomicNumberPrompt(m, 23); }));
@@ -281,7 +282,7 @@ TEST(TerminalPty, ShortTerminalsShowTheMenuTheSearchAndTheReportSheet) {
     ASSERT_TRUE(program.waitUntil(reportShown));
     EXPECT_TRUE(program.type(" "));
     ASSERT_TRUE(
-        program.waitUntil([](const TerminalModel& m) { return menuShown(m) && !m.contains("iron"); }));
+        program.waitUntil([](const TerminalModel& m) { return menuShownAt(m) && !m.contains("iron"); }));
     EXPECT_EQ(program.model.unwrittenCells(), 0);
     EXPECT_TRUE(program.type("q"));
     EXPECT_EQ(program.waitForEnd(), 0);
@@ -305,7 +306,7 @@ TEST(TerminalPty, ShortTerminalsShowTheMenuTheSearchAndTheReportSheet) {
 // line is on the terminal again.
 TEST(TerminalPty, BehindTheNoticeKeysWaitForThePicture) {
   PtyProgram program(ORBITALIS_BINARY);
-  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
   EXPECT_TRUE(program.type("n"));
   ASSERT_TRUE(program.waitForText("What is the name of the element? "));
   program.resize(20, 70);
@@ -345,6 +346,24 @@ TEST(TerminalPty, PipedKeysLeaveTheirLastPictureAndTheSignalKeysStayOn) {
     EXPECT_EQ(program.model.scrolled, 0);
     EXPECT_EQ(program.model.mainText, "");
   }
+  struct Stop {
+    const char* keys;
+    int exitStatus;
+    const char* message;
+  };
+  for (const Stop stop :
+       {Stop{"nab", 1, "Input past end of file in inputLine"}, Stop{"nab\x03", 0, "*Break*"}}) {
+    // The stop's message is on the picture left behind, so it is not written again below it.
+    SCOPED_TRACE(stop.keys);
+    PtyProgram program(ORBITALIS_BINARY, {25, 80, true});
+    EXPECT_TRUE(program.feedInput(stop.keys));
+    program.closeInput();
+    const int status = program.waitForEnd().value_or(-1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == stop.exitStatus) << "status " << status;
+    expectRestored(program);
+    EXPECT_TRUE(program.model.contains(stop.message));
+    EXPECT_EQ(program.model.mainText, "");
+  }
   {
     // Piped keys wait behind the notice as typed ones do: the q ends the program only once
     // the menu is back, and the menu is the picture left.
@@ -354,7 +373,7 @@ TEST(TerminalPty, PipedKeysLeaveTheirLastPictureAndTheSignalKeysStayOn) {
     program.resize(25, 80);
     EXPECT_EQ(program.waitForEnd(), 0);
     expectRestored(program);
-    EXPECT_TRUE(menuShown(program.model));
+    EXPECT_TRUE(menuShownAt(program.model));
   }
   struct SignalKey {
     const char* key;
@@ -363,16 +382,16 @@ TEST(TerminalPty, PipedKeysLeaveTheirLastPictureAndTheSignalKeysStayOn) {
   for (const SignalKey k : {SignalKey{"\x03", SIGINT}, SignalKey{"\x1c", SIGQUIT}}) {
     SCOPED_TRACE(k.signal);
     PtyProgram program(ORBITALIS_BINARY, {25, 80, true});  // nothing comes from the pipe
-    ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+    ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
     EXPECT_TRUE(program.type(k.key));
     const int status = program.waitForEnd().value_or(-1);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == k.signal) << "status " << status;
     expectRestored(program);
-    EXPECT_TRUE(menuShown(program.model));
+    EXPECT_TRUE(menuShownAt(program.model));
     EXPECT_EQ(program.model.cursor(), std::make_pair(20, 1));
   }
   PtyProgram program(ORBITALIS_BINARY, {25, 80, true});
-  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
   EXPECT_TRUE(program.type("\x1a"));
   const int status = program.waitForStop().value_or(-1);
   ASSERT_TRUE(WIFSTOPPED(status)) << status;
@@ -380,7 +399,7 @@ TEST(TerminalPty, PipedKeysLeaveTheirLastPictureAndTheSignalKeysStayOn) {
   program.model.resize(25, 80);  // the shell has written over it meanwhile
   ::kill(program.pid, SIGCONT);
   EXPECT_TRUE(program.waitUntil(
-      [](const TerminalModel& m) { return menuShown(m) && m.unwrittenCells() == 0 && !m.cursorVisible; }));
+      [](const TerminalModel& m) { return menuShownAt(m) && m.unwrittenCells() == 0 && !m.cursorVisible; }));
   program.closeInput();
   EXPECT_EQ(program.waitForEnd(), 0);
   expectRestored(program);
@@ -390,7 +409,7 @@ TEST(TerminalPty, PipedKeysLeaveTheirLastPictureAndTheSignalKeysStayOn) {
 TEST(TerminalPty, ATerminalOf65535By65535CostsOnlyThePicture) {
   PtyProgram program(ORBITALIS_BINARY, {65535, 65535});
   const int top = (65535 - 25) / 2 + 1, left = (65535 - 80) / 2 + 1;
-  ASSERT_TRUE(program.waitUntil([&](const TerminalModel& m) { return menuShown(m, top, left); }));
+  ASSERT_TRUE(program.waitUntil([&](const TerminalModel& m) { return menuShownAt(m, top, left); }));
   EXPECT_EQ(program.model.unwrittenCells(), 0);
   EXPECT_LE(program.model.cellWrites, 2 * 80 * 25) << "the wait message's screen and the menu's changes";
   EXPECT_TRUE(program.type("q"));
@@ -403,7 +422,7 @@ TEST(TerminalPty, TheWaitMessageShowsAtTheBell) {
   PtyProgram program(ORBITALIS_BINARY);
   std::vector<std::string> shownAtBells;
   program.model.onBell = [&](const TerminalModel& m) { shownAtBells.push_back(m.text(1, 1, 28)); };
-  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
   EXPECT_EQ(shownAtBells, std::vector<std::string>{"Accesing data...please wait."});
   EXPECT_TRUE(program.type("q"));
   EXPECT_EQ(program.waitForEnd(), 0);
@@ -411,7 +430,7 @@ TEST(TerminalPty, TheWaitMessageShowsAtTheBell) {
 
 TEST(TerminalPty, StopRestoresTheTerminalAndContinueRedrawsEverything) {
   PtyProgram program(ORBITALIS_BINARY);
-  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
   ::kill(program.pid, SIGTSTP);
   const int status = program.waitForStop().value_or(-1);
   ASSERT_TRUE(WIFSTOPPED(status)) << status;
@@ -420,7 +439,7 @@ TEST(TerminalPty, StopRestoresTheTerminalAndContinueRedrawsEverything) {
   ::kill(program.pid, SIGCONT);
   // Entering the alternate screen clears the model: every cell must be drawn again.
   EXPECT_TRUE(
-      program.waitUntil([](const TerminalModel& m) { return menuShown(m) && m.unwrittenCells() == 0; }));
+      program.waitUntil([](const TerminalModel& m) { return menuShownAt(m) && m.unwrittenCells() == 0; }));
   EXPECT_EQ(program.modes().c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode again";
   EXPECT_TRUE(program.type("q"));
   EXPECT_EQ(program.waitForEnd(), 0);
@@ -429,7 +448,7 @@ TEST(TerminalPty, StopRestoresTheTerminalAndContinueRedrawsEverything) {
 
 TEST(TerminalPty, ResizedTo60x20AndBackTheProgramGoesOnWhereItWas) {
   PtyProgram program(ORBITALIS_BINARY);
-  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShown(m); }));
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
   EXPECT_TRUE(program.type("nfe"));
   ASSERT_TRUE(program.waitForText("What is the name of the element? fe"));
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool menuShown(const TerminalModel& m) { return m.alternate && m.text(15, 20, 13) == "(Q)uit to DOS"; }
-
 // From the name prompt: a search, any key, and Q at the menu end the program well.
 void searchAndQuit(PtyProgram& program) {
   EXPECT_TRUE(program.type("iron\r"));

@@ -234,6 +234,9 @@ class PtyProgram {
   std::optional<int> status_;  // once the program has ended
 };
 
+// The menu is up on the alternate screen when its quit item stands in its place.
+inline bool menuShown(const TerminalModel& m) { return m.alternate && m.text(15, 20, 13) == "(Q)uit to DOS"; }
+
 // The modes `stty -g` shows: the four flag words and the control characters.
 inline bool sameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&

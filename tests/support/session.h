@@ -11,18 +11,7 @@
 #include "console/screen_text.h"
 #include "lookup/lookup.h"
 #include "tests/support/headless_host.h"
-
-// Runs the program on a presenter and key source until it ends, and says how.
-inline ProgramEnd runSession(Presenter& presenter, KeySource& keys) {
-  Console console(presenter, keys);
-  LookupProgram program(console);
-  try {
-    program.runProgram();
-  } catch (const ProgramEnd& end) {
-    return end;
-  }
-  return {ProgramEndReason::Quit, "the program returned"};  // runProgram never returns
-}
+#include "tests/support/run_session.h"
 
 inline ProgramEnd runSession(HeadlessHost& host) { return runSession(host, host); }
 

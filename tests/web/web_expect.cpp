@@ -11,11 +11,11 @@
 // rectangle to skip (the page's ending notice) is not compared. Prints the bells rung and,
 // on a difference, how many pixels differ and the first; exits 0 when every compared pixel
 // matches, 1 when not, 2 on bad arguments.
-#include <png.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,35 +26,21 @@
 #include "platform/picture_fit.h"
 #include "platform/sharp_scale.h"
 #include "support/headless_host.h"
+#include "support/rgb_image.h"
 
 namespace {
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;  // three bytes a pixel, row by row
-  std::uint32_t at(int x, int y) const {
-    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
-  }
-};
 
 struct Skip {
   int x = 0, y = 0, width = 0, height = 0;
   bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
-// The file as 8-bit RGB, whatever its own format; false when it cannot be read.
-bool readPng(const char* path, Image& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path) == 0) return false;
-  png.format = PNG_FORMAT_RGB;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.rgb.resize(PNG_IMAGE_SIZE(png));
-  const bool read = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&png);
-  return read;
+// The file as 8-bit RGB, whatever its own format; none when it cannot be read.
+std::optional<RgbImage> readPng(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return decodePng(bytes);
 }
 
 // cN, xN or brk as the keystroke it names; false for anything else.
@@ -122,11 +108,12 @@ int main(int argc, char** argv) {
   const Screen screen = expectedScreen(host);
   std::printf("bells %zu\n", host.bells.size());
 
-  Image shot;
-  if (!readPng(argv[1], shot)) {
+  const std::optional<RgbImage> read = readPng(argv[1]);
+  if (!read) {
     std::fprintf(stderr, "web_expect: cannot read %s\n", argv[1]);
     return 2;
   }
+  const RgbImage& shot = *read;
   const Raster pixels = screen.displayPixels();
   const std::uint32_t lit = screen.mode() == ScreenMode::TextMode ? 0xAAAAAAu : 0xFFFFFFu;
   const PictureRect picture = pictureRect(shot.width, shot.height);

@@ -223,8 +223,9 @@ def run_cases(s):
 
     # Opened as a file, where browsers fetch no module, the page says it must be served.
     s.browser.open("file://" + os.path.join(os.path.abspath(s.server_folder), "index.html"))
-    text = s.browser.wait_for("!document.getElementById('notice').hidden && "
-                              "document.getElementById('notice').textContent", timeout=5)
+    # Polled while the file loads, so the notice may not be parsed yet.
+    text = s.browser.wait_for("(n => n && !n.hidden && n.textContent)(document.getElementById('notice'))",
+                              timeout=5)
     s.expect_true(f"opened as a file the page says it must be served: {text}", text and "must be served" in text)
 
 

@@ -67,12 +67,7 @@ struct IronSession {
 IronSession ironSession() {
   HeadlessHost host;
   host.type("a2").press(Keystroke::extended(Scan::Ins)).type("6\r");
-  Console console(host, host);
-  LookupProgram program(console);
-  try {
-    program.runProgram();
-  } catch (const ProgramEnd&) {
-  }
+  runSession(host);
   IronSession session;
   bool menuSeen = false;
   for (const auto& frame : host.frames) {
