@@ -12,10 +12,11 @@ PictureRect centred(int drawableWidth, int drawableHeight, int width, int height
 
 }  // namespace
 
-std::optional<PictureFactors> wholeFactors(int width, int height) {
+std::optional<PictureFactors> wholeFactors(int width, int height, AspectTenths aspect) {
   std::optional<PictureFactors> best;
   for (int fx = 1; fx * SCREEN_WIDTH <= width; ++fx) {
-    for (int fy = (23 * fx + 9) / 10; fy * 10 <= 25 * fx && fy * SCREEN_HEIGHT <= height; ++fy) {
+    for (int fy = (aspect.least * fx + 9) / 10; fy * 10 <= aspect.most * fx && fy * SCREEN_HEIGHT <= height;
+         ++fy) {
       if (!best || fx * fy > best->across * best->down) best = PictureFactors{fx, fy};
     }
   }

@@ -16,10 +16,15 @@ struct PictureFactors {
   bool operator==(const PictureFactors&) const = default;
 };
 
+// The pixel aspect (down / across) a pair of whole factors may have, in tenths.
+struct AspectTenths {
+  int least = 23, most = 25;
+};
+
 // The picture is 4:3 with pixels 2.4 times as tall as wide. Whole-number factors whose
-// ratio lies from 2.3 to 2.5 keep every pixel the same size: the pair with the largest
-// picture that fits `width` x `height`; none when even 2x5 does not fit.
-std::optional<PictureFactors> wholeFactors(int width, int height);
+// ratio lies from 2.3 to 2.5 (or within `aspect`) keep every pixel the same size: the pair
+// with the largest picture that fits `width` x `height`; none when even the smallest does not.
+std::optional<PictureFactors> wholeFactors(int width, int height, AspectTenths aspect = {});
 
 // The largest whole-number picture that fits; when none fits, the largest picture of
 // exactly 4:3. Centred, black around, odd leftovers to the right and bottom.

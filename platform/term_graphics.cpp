@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/picture_fit.h"
+
 namespace {
 
 // clang-format off
@@ -24,8 +26,9 @@ constexpr std::array<KnownTerminal, 5> KNOWN_TERMINALS = {{
 }};
 // clang-format on
 
-// The pixel aspect (factorY / factorX) allowed, as tenths.
-constexpr int MIN_ASPECT_TENTHS = 20, MAX_ASPECT_TENTHS = 25;
+// The pixel aspect (factorY / factorX) allowed: square to 2.5, wider than the window's,
+// since a terminal's cells leave fewer sizes to choose from.
+constexpr AspectTenths TERMINAL_ASPECT{20, 25};
 // Patches laid over the picture before a whole picture covers them all: a terminal keeps
 // each image it was sent until a later one covers it entirely (kitty images until deleted).
 constexpr int MAX_PATCHES = 16;
@@ -129,16 +132,10 @@ std::optional<GraphicsPlacement> placeGraphics(GraphicsProtocol protocol, Termin
   const int usableRows = size.rows - (protocol == GraphicsProtocol::Sixel ? 1 : 0);
   const int usableWidth = size.columns * placement.cellWidth;
   const int usableHeight = usableRows * placement.cellHeight;
-  int bestArea = 0;
-  for (int fx = 1; fx * SCREEN_WIDTH <= usableWidth; ++fx) {
-    for (int fy = (MIN_ASPECT_TENTHS * fx + 9) / 10; fy * 10 <= MAX_ASPECT_TENTHS * fx; ++fy) {
-      if (fy * SCREEN_HEIGHT > usableHeight || fx * fy <= bestArea) continue;
-      bestArea = fx * fy;
-      placement.factorX = fx;
-      placement.factorY = fy;
-    }
-  }
-  if (bestArea == 0) return std::nullopt;
+  const auto factors = wholeFactors(usableWidth, usableHeight, TERMINAL_ASPECT);
+  if (!factors) return std::nullopt;
+  placement.factorX = factors->across;
+  placement.factorY = factors->down;
   const int columnsUsed = (placement.width() + placement.cellWidth - 1) / placement.cellWidth;
   const int rowsUsed = (placement.height() + placement.cellHeight - 1) / placement.cellHeight;
   placement.left = (size.columns - columnsUsed) / 2 + 1;
@@ -257,10 +254,7 @@ std::optional<PixelRect> GraphicsOutput::changedRect(const Raster& pixels) const
   int firstRow = 0, lastRow = 0, firstColumn = TEXT_COLUMNS + 1, lastColumn = 0;
   for (int row = 1; row <= TEXT_ROWS; ++row) {
     for (int column = 1; column <= TEXT_COLUMNS; ++column) {
-      bool same = true;
-      for (int line = 0; line < 8 && same; ++line)
-        same = pixels.cellLine(row, column, line) == shown_.cellLine(row, column, line);
-      if (same) continue;
+      if (pixels.cellWord(row, column) == shown_.cellWord(row, column)) continue;
       if (firstRow == 0) firstRow = row;
       lastRow = row;
       firstColumn = std::min(firstColumn, column);

@@ -252,13 +252,12 @@ void TerminalHost::suspend() {
 }
 
 // Back from a stop (or from a SIGSTOP someone else sent): the modes the shell left are the
-// ones to restore at the end; raw mode again and every cell drawn again.
+// ones to restore at the end; raw mode again and every cell drawn again (entering measures
+// the terminal, which forgets what it showed).
 void TerminalHost::resume() {
   if (ended_) return;
   if (!restoreData.active) ::tcgetattr(setup_.rawFd, &restoreData.saved);
   enter();
-  output_.invalidate();
-  if (graphics_) graphics_->invalidate();
   redraw();
 }
 

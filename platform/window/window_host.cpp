@@ -295,22 +295,24 @@ void WindowHost::prepareScaling() {
   rowTaps_ = sharpTaps(SCREEN_HEIGHT, height);
 }
 
-// The shown raster into the texture, one ARGB pixel per raster pixel, and where whole factors
-// do not fill the picture, scaled to its size.
+// The shown raster into the texture, one ARGB pixel per raster pixel; where whole factors
+// do not fill the picture, scaled to its size into the texture drawn instead.
 void WindowHost::upload() {
+  const std::uint32_t lit = shownMode_ == ScreenMode::TextMode ? LIGHT_GREY : WHITE;
+  if (scaled_ != nullptr) {
+    sharpScale(shown_, lit, columnTaps_, rowTaps_, scaledPixels_);
+    SDL_UpdateTexture(scaled_, nullptr, scaledPixels_.data(),
+                      static_cast<int>(columnTaps_.size() * sizeof(std::uint32_t)));
+    return;
+  }
   void* locked = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) return;
-  const std::uint32_t lit = shownMode_ == ScreenMode::TextMode ? LIGHT_GREY : WHITE;
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + y * pitch);
     for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = shown_.pixel(x, y) ? lit : BLACK;
   }
   SDL_UnlockTexture(texture_);
-  if (scaled_ == nullptr) return;
-  sharpScale(shown_, lit, columnTaps_, rowTaps_, scaledPixels_);
-  SDL_UpdateTexture(scaled_, nullptr, scaledPixels_.data(),
-                    static_cast<int>(columnTaps_.size() * sizeof(std::uint32_t)));
 }
 
 // Black everywhere, then the texture scaled into the picture's place; shown by the caller.
