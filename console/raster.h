@@ -47,15 +47,10 @@ class Raster {
     std::uint8_t above, below;        // the last pixel row of the cell above, the first of the one below
   };
   Neighbourhood neighbourhood(int row, int column) const {
-    const int at = cellIndex(row, column);
-    const auto word = [this](int index) {
-      std::uint64_t w;
-      std::memcpy(&w, &bits_[index], sizeof w);
-      return w;
-    };
-    return {word(at), column > 1 ? word(at - 8) : 0, column < RASTER_COLUMNS ? word(at + 8) : 0,
-            row > 1 ? bits_[at - ROW_BYTES + 7] : std::uint8_t{0},
-            row < RASTER_ROWS ? bits_[at + ROW_BYTES] : std::uint8_t{0}};
+    return {cellWord(row, column), column > 1 ? cellWord(row, column - 1) : 0,
+            column < RASTER_COLUMNS ? cellWord(row, column + 1) : 0,
+            row > 1 ? cellLine(row - 1, column, 7) : std::uint8_t{0},
+            row < RASTER_ROWS ? cellLine(row + 1, column, 0) : std::uint8_t{0}};
   }
   // Sets the whole cell to a glyph.
   void setCell(int row, int column, const Glyph& glyph) {

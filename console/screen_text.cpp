@@ -20,9 +20,12 @@ constexpr char32_t BOX_BY_JOINS[16] = {
 };
 
 // Block characters by the quarters of the cell that hold pixels (TL, TR, BL, BR bits).
+// clang-format off
 constexpr char32_t BLOCK_BY_QUARTERS[16] = {
-    U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛', U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
+    U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛',
+    U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
 };
+// clang-format on
 
 // Every byte of a cell word at once: its leftmost and its rightmost pixel. A cell word
 // holds one pixel row per byte, so these masks mean the same in either byte order.

@@ -31,8 +31,10 @@ const MenuItem* itemChosenBy(std::string_view key) {
 
 }  // namespace
 
+void LookupProgram::load() { loadCatalogue(console_, catalogue_); }
+
 void LookupProgram::runProgram() {
-  loadCatalogue(console_, catalogue_);
+  load();
   drawMenu();
   menuLoop();
 }

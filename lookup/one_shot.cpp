@@ -161,9 +161,6 @@ bool invisibleControl(char32_t c) {
 
 }  // namespace
 
-// The wait message and the bell go to the capture, which shows nothing.
-void LookupProgram::load() { loadCatalogue(console_, catalogue_); }
-
 std::string quotedForTerminal(std::string_view query) {
   std::string quoted;
   while (!query.empty()) {
@@ -194,7 +191,7 @@ OneShotResult lookUpQueries(std::span<const std::string_view> queries, OneShotFo
   AnyKey keys;
   Console console(capture, keys);
   LookupProgram program(console);
-  program.load();
+  program.load();  // the wait message and the bell go to the capture, which shows nothing
   OneShotResult result;
   bool firstSheet = true;
   for (std::string_view query : queries) {

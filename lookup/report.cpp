@@ -42,16 +42,15 @@ struct CellValue {
   int otherwise;
 };
 // clang-format off
-constexpr std::array<Placement, 1> NUMBER_PLACEMENTS = {{{1, 41}}};
-constexpr std::array<Placement, 1> SYMBOL_PLACEMENTS = {{{1, 41}}};
+constexpr std::array<Placement, 1> ONE_CHARACTER_PLACEMENTS = {{{1, 41}}};
 constexpr std::array<Placement, 4> MASS_PLACEMENTS = {{{6, 38}, {7, 38}, {5, 39}, {3, 40}}};
 constexpr std::array<Placement, 2> GROUP_PLACEMENTS = {{{5, 39}, {4, 39}}};
 
 constexpr std::array<CellValue, 4> CELL_VALUES = {{
-    {4, &ElementCatalogue::number, &asStored,    NUMBER_PLACEMENTS, 40},
-    {6, &ElementCatalogue::symbol, &capitalised, SYMBOL_PLACEMENTS, 40},
-    {8, &ElementCatalogue::mass,   &asStored,    MASS_PLACEMENTS,   37},
-    {2, &ElementCatalogue::group,  &asStored,    GROUP_PLACEMENTS,  40},
+    {4, &ElementCatalogue::number, &asStored,    ONE_CHARACTER_PLACEMENTS, 40},
+    {6, &ElementCatalogue::symbol, &capitalised, ONE_CHARACTER_PLACEMENTS, 40},
+    {8, &ElementCatalogue::mass,   &asStored,    MASS_PLACEMENTS,          37},
+    {2, &ElementCatalogue::group,  &asStored,    GROUP_PLACEMENTS,         40},
 }};
 // clang-format on
 
