@@ -24,7 +24,6 @@ cmake --build "$dir" -j"$jobs" >/dev/null
 rm -f "$dir"/*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 ls "$dir"/*.deb
-# Errors fail the build; the warnings that stay are named in the README (and checked by
-# tests/packaging/check_packages.sh).
-lintian --fail-on error \
-  "$dir"/*.deb
+# Errors fail the build; the warnings that stay are named in the README. The report is kept
+# in BUILD_DIR/lintian.txt for tests/packaging/check_packages.sh.
+lintian --fail-on error "$dir"/*.deb 2>&1 | tee "$dir/lintian.txt"

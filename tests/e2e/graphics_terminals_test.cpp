@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/process.h"
 #include "support/session.h"
 #include "tests/platform/graphics_model.h"
 
@@ -34,11 +35,7 @@ class Background {
     if (displayFd >= 0) ::dup2(displayFd, 3);
     for (int fd = displayFd >= 0 ? 4 : 3; fd < 1024; ++fd) ::close(fd);
     if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+    execArgs(args);
   }
   ~Background() {
     if (pid_ <= 0) return;

@@ -45,7 +45,7 @@ for p in "$terminal" "$window" "$web"; do
 done
 
 # lintian: no errors, and no warning beyond the two the README names.
-report=$(lintian "$dir"/*.deb 2>&1 | grep -E '^[EW]: ')
+report=$(grep -E '^[EW]: ' "$dir/lintian.txt")
 unexpected=$(grep -vE '^W: [a-z-]+: (initial-upload-closes-no-bugs|desktop-command-not-in-package orbitalis) ' <<<"$report")
 [ -z "$unexpected" ] || fail "lintian says:"$'\n'"$unexpected"
 

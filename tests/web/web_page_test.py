@@ -9,6 +9,7 @@ Each case loads the page afresh; a screenshot is taken again until it matches or
 deadline passes (the page answers a key within milliseconds, but nothing says when)."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -244,7 +245,7 @@ def main():
         print("FAILED", failure)
     if not session.failures:
         print(f"all cases matched ({session.shots} screenshots)")
-        subprocess.run(["rm", "-rf", shots])
+        shutil.rmtree(shots, ignore_errors=True)
     return 1 if session.failures else 0
 
 

@@ -21,6 +21,7 @@
 #include "lookup/lookup.h"
 #include "platform/window/key_script.h"
 #include "tests/support/headless_host.h"
+#include "tests/support/process.h"
 #include "tests/support/session.h"
 #include "tests/window/x_client.h"
 
@@ -463,11 +464,7 @@ Started startProgram(const std::vector<std::string>& args) {
     close(err[0]);
     close(err[1]);
     alarm(20);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    execArgs(args);
   }
   close(err[1]);
   return {pid, err[0]};
