@@ -14,13 +14,13 @@
 #include "console/console.h"
 #include "lookup/lookup.h"
 #include "lookup/one_shot.h"
-#include "platform/redirected_bytes.h"
-#include "platform/standard_streams.h"
-#include "platform/stdin_keys.h"
-#include "platform/stream_host.h"
-#include "platform/term_graphics.h"
-#include "platform/terminal_host.h"
-#include "platform/window_launcher.h"
+#include "platform/posix/redirected_bytes.h"
+#include "platform/posix/standard_streams.h"
+#include "platform/posix/window_launcher.h"
+#include "platform/stream/stdin_keys.h"
+#include "platform/stream/stream_host.h"
+#include "platform/terminal/term_graphics.h"
+#include "platform/terminal/terminal_host.h"
 
 namespace {
 

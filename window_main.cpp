@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "lookup/lookup.h"
-#include "platform/standard_streams.h"
+#include "platform/posix/standard_streams.h"
 #include "platform/window/window_host.h"
 
 // The window vanishes with restore, so the message of a break or fatal error is repeated on

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/bench_screens.h"
-#include "platform/term_graphics.h"
-#include "platform/term_output.h"
+#include "platform/terminal/term_graphics.h"
+#include "platform/terminal/term_output.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include "console/console.h"
 #include "lookup/lookup.h"
-#include "platform/stream_host.h"
+#include "platform/stream/stream_host.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/run_session.h"
 

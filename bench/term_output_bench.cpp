@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench/bench_screens.h"
-#include "platform/term_output.h"
+#include "platform/terminal/term_output.h"
 
 namespace {
 

@@ -19,7 +19,16 @@ check_folder() {  # folder allowed-pattern
 check_folder console 'console/'
 check_folder catalogue 'catalogue/|console/'
 check_folder lookup 'lookup/|catalogue/|console/'
-check_folder platform 'platform/|console/'
+# platform/ has one room per host and one per shared part; a host uses the shared rooms,
+# never another host.
+check_folder platform/picture 'platform/picture/|console/'
+check_folder platform/posix 'platform/posix/|console/'
+check_folder platform/stream 'platform/stream/|platform/posix/|console/'
+check_folder platform/terminal 'platform/terminal/|platform/posix/|platform/picture/|console/'
+check_folder platform/window 'platform/window/|platform/posix/|platform/picture/|console/'
+check_folder platform/web 'platform/web/|platform/picture/|console/'
+while IFS= read -r hit; do report "a file of platform/ outside its rooms: $hit"; done < <(
+  find platform -maxdepth 1 -type f)
 
 # The executables wire hosts to the program; the test support is never part of them.
 while IFS= read -r hit; do report "an executable must not include: $hit"; done < <(

@@ -9,8 +9,8 @@
 
 #include "console/host.h"
 #include "console/stop.h"
-#include "platform/picture_fit.h"
-#include "platform/sharp_scale.h"
+#include "platform/picture/picture_fit.h"
+#include "platform/picture/sharp_scale.h"
 
 class WebHost : public Presenter, public KeySource {
  public:

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/host.h"
-#include "platform/picture_fit.h"
-#include "platform/sharp_scale.h"
+#include "platform/picture/picture_fit.h"
+#include "platform/picture/sharp_scale.h"
 #include "platform/window/sdl_keymap.h"
 #include "platform/window/x11_watch.h"
 

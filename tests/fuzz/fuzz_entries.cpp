@@ -12,7 +12,7 @@
 #include "console/read_field.h"
 #include "console/screen_text.h"
 #include "lookup/lookup.h"
-#include "platform/term_decoder.h"
+#include "platform/terminal/term_decoder.h"
 #include "tests/platform/term_decoder_fuzz.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The factor rule of the picture: whole-number factors where they fit, else exactly 4:3,
 // centred in the drawable area.
-#include "platform/picture_fit.h"
+#include "platform/picture/picture_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The reader of redirected input: the host's wait before every read, a non-blocking pipe
 // waited on rather than ended, bytes as they are, and type-ahead dropped.
-#include "platform/redirected_bytes.h"
+#include "platform/posix/redirected_bytes.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

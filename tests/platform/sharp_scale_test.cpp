@@ -1,6 +1,6 @@
 // Sharp bilinear scaling: nearest pixel at whole factors, every stroke of the same weight at
 // other sizes where nearest-pixel scaling gives some one pixel more, crisp inside pixels.
-#include "platform/sharp_scale.h"
+#include "platform/picture/sharp_scale.h"
 
 #include <gtest/gtest.h>
 

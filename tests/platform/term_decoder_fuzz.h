@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/term_decoder.h"
+#include "platform/terminal/term_decoder.h"
 
 inline const char* fuzzTermDecoder(const std::uint8_t* data, std::size_t size) {
   auto drainInto = [](TermDecoder& d, std::vector<Keystroke>& keys) {

@@ -1,6 +1,6 @@
 // The terminal key decoder as a table: bytes of each terminal family to keystrokes, every
 // case also fed one byte at a time; the Esc timeout by elapsed(); garbage and UTF-8.
-#include "platform/term_decoder.h"
+#include "platform/terminal/term_decoder.h"
 
 #include <gtest/gtest.h>
 

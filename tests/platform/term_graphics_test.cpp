@@ -1,7 +1,7 @@
 // The graphics presenter read back by a model of an image-drawing terminal: sixels decoded by
 // libsixel, kitty streams by a model of the protocol and libpng, compared pixel for pixel
 // with the scaled `displayPixels()`.
-#include "platform/term_graphics.h"
+#include "platform/terminal/term_graphics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The terminal output as a table: a Screen in, the bytes out, read back by a model terminal
 // that accepts nothing but the host's own sequences.
-#include "platform/term_output.h"
+#include "platform/terminal/term_output.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/terminal_host.h"
+#include "platform/terminal/terminal_host.h"
 #include "support/session.h"
 #include "tests/platform/graphics_model.h"
 

@@ -1,7 +1,7 @@
 // The terminal host's key side in this process, on a pseudo-terminal the test holds:
 // nothing lost in a burst, sequences split across reads, a lone Esc, type-ahead dropped,
 // redirected bytes never decoded, and the modes put back.
-#include "platform/terminal_host.h"
+#include "platform/terminal/terminal_host.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

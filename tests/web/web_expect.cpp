@@ -23,8 +23,8 @@
 
 #include "console/console.h"
 #include "lookup/lookup.h"
-#include "platform/picture_fit.h"
-#include "platform/sharp_scale.h"
+#include "platform/picture/picture_fit.h"
+#include "platform/picture/sharp_scale.h"
 #include "support/headless_host.h"
 #include "support/rgb_image.h"
 

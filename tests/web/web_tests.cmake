@@ -22,7 +22,7 @@ ExternalProject_Add(web_page
   BUILD_ALWAYS ON)
 
 add_executable(web_expect tests/web/web_expect.cpp)
-target_link_libraries(web_expect PRIVATE orbitalis_test_support orbitalis_picture_fit PNG::PNG)
+target_link_libraries(web_expect PRIVATE orbitalis_test_support orbitalis_picture PNG::PNG)
 add_test(NAME web_page
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/web_page_test.py
           ${CMAKE_BINARY_DIR}/web-page/web $<TARGET_FILE:web_expect>)

@@ -1,5 +1,5 @@
 // The factor rule of the picture, shared by the hosts that scale it into pixels.
-#include "platform/picture_fit.h"
+#include "platform/picture/picture_fit.h"
 
 #include "console/raster.h"
 

@@ -1,5 +1,5 @@
 // Standard descriptors at the start, every write of a picture, and the ending's message at the end.
-#include "platform/standard_streams.h"
+#include "platform/posix/standard_streams.h"
 
 #include <fcntl.h>
 #include <poll.h>

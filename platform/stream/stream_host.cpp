@@ -1,8 +1,8 @@
 // Snapshots of the screen on a stream.
-#include "platform/stream_host.h"
+#include "platform/stream/stream_host.h"
 
 #include "console/screen_text.h"
-#include "platform/standard_streams.h"
+#include "platform/posix/standard_streams.h"
 
 // The text is built into the buffer that is not the last snapshot, so the storage of both
 // is reused from snapshot to snapshot and no screen is copied.

@@ -1,5 +1,5 @@
 // Drawing Screens on a terminal: the window of rows it shows, the changed cells, the notice.
-#include "platform/term_output.h"
+#include "platform/terminal/term_output.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Finding and starting orbitalis-window, so that orbitalis itself never loads SDL2.
-#include "platform/window_launcher.h"
+#include "platform/posix/window_launcher.h"
 
 #include <unistd.h>
 

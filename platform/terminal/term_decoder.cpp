@@ -1,6 +1,6 @@
 // The decoding machine: where a sequence ends, UTF-8, the lone Esc, the held bytes and the
 // swallowed sequences.
-#include "platform/term_decoder.h"
+#include "platform/terminal/term_decoder.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Reading redirected input in blocks after the host's wait, retrying what may be retried.
-#include "platform/redirected_bytes.h"
+#include "platform/posix/redirected_bytes.h"
 
 #include <poll.h>
 #include <unistd.h>

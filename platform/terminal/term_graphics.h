@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "platform/png_encoder.h"
+#include "platform/terminal/png_encoder.h"
 
 enum class GraphicsProtocol : std::uint8_t { Sixel, Kitty };
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "platform/term_cursor.h"
+#include "platform/terminal/term_cursor.h"
 
 class TermOutput {
  public:

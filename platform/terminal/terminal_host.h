@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "console/host.h"
-#include "platform/redirected_bytes.h"
-#include "platform/term_decoder.h"
-#include "platform/term_graphics.h"
-#include "platform/term_output.h"
+#include "platform/posix/redirected_bytes.h"
+#include "platform/terminal/term_decoder.h"
+#include "platform/terminal/term_graphics.h"
+#include "platform/terminal/term_output.h"
 
 // Which descriptors play which part (the rows of the host table).
 struct TerminalSetup {

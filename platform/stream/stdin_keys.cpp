@@ -1,5 +1,5 @@
 // The stream host's key source: redirected bytes, and a pause that simply sleeps.
-#include "platform/stdin_keys.h"
+#include "platform/stream/stdin_keys.h"
 
 #include <chrono>
 #include <thread>

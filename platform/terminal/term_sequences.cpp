@@ -20,7 +20,7 @@
 // (or Ctrl-J) in the legacy encoding.
 #include <array>
 
-#include "platform/term_decoder.h"
+#include "platform/terminal/term_decoder.h"
 
 namespace {
 

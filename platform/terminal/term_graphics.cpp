@@ -1,12 +1,12 @@
 // Sizing, scaling and the two image protocols; what the terminal shows is kept as the
 // last raster sent, so that an update costs the cells that changed.
-#include "platform/term_graphics.h"
+#include "platform/terminal/term_graphics.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "platform/picture_fit.h"
+#include "platform/picture/picture_fit.h"
 
 namespace {
 

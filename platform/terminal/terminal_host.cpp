@@ -1,6 +1,6 @@
 // Raw mode, the alternate screen, the restore struct and the signal handlers, the
 // self-pipe, and the poll that waits for keys without costing anything.
-#include "platform/terminal_host.h"
+#include "platform/terminal/terminal_host.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "console/stop.h"
-#include "platform/standard_streams.h"
+#include "platform/posix/standard_streams.h"
 
 namespace {
 

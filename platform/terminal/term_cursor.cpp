@@ -1,5 +1,5 @@
 // Cursor moves and attribute changes, each chosen by its length in bytes.
-#include "platform/term_cursor.h"
+#include "platform/terminal/term_cursor.h"
 
 #include <algorithm>
 

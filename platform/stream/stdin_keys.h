@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/host.h"
-#include "platform/redirected_bytes.h"
+#include "platform/posix/redirected_bytes.h"
 
 class StdinKeys : public KeySource {
  public:

@@ -1,7 +1,7 @@
 // PNG chunks with their CRC, and deflate with the fixed codes of RFC 1951: pictures of two
 // colours scaled by whole factors repeat whole rows and runs of bytes, which matches alone
 // compress well without codes of their own.
-#include "platform/png_encoder.h"
+#include "platform/terminal/png_encoder.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // The taps of sharp bilinear scaling and the blend of a one-bit raster through them.
-#include "platform/sharp_scale.h"
+#include "platform/picture/sharp_scale.h"
 
 #include <algorithm>
 
