@@ -2,6 +2,7 @@
 #include "platform/picture/sharp_scale.h"
 
 #include <algorithm>
+#include <memory>
 
 // In fixed point: the repeated picture is `source * factor` pixels wide, and destination
 // pixel x's centre stands at (x + 1/2) * repeated / destination - 1/2 of it.
@@ -45,8 +46,10 @@ RowSpan sharpScaleChanged(const Raster& raster, std::uint32_t lit, const std::ve
     const std::uint32_t value = (level * share + 32768) / 65536;
     return 0xFF000000u | value << 16 | value << 8 | value;
   };
-  std::vector<std::uint16_t> across(width * SCREEN_HEIGHT);  // per source row, 0 to 256
-  std::vector<std::uint32_t> plain(width * SCREEN_HEIGHT);   // per source row, weight 0 down
+  if (std::none_of(changed.begin(), changed.end(), [](bool row) { return row; })) return made;
+  // Left unset: only the source rows a changed destination row samples are made and read.
+  const std::unique_ptr<std::uint16_t[]> across(new std::uint16_t[width * SCREEN_HEIGHT]);  // 0 to 256
+  const std::unique_ptr<std::uint32_t[]> plain(new std::uint32_t[width * SCREEN_HEIGHT]);   // weight 0 down
   std::vector<bool> ready(SCREEN_HEIGHT, false);
   const auto makeRow = [&](int y) {
     if (ready[y]) return;
@@ -62,7 +65,8 @@ RowSpan sharpScaleChanged(const Raster& raster, std::uint32_t lit, const std::ve
   };
   for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
     const SampleTap& row = rows[y];
-    if (!changed[row.first] && !changed[row.second]) continue;
+    if (!changed[row.first] && (row.weight == 0 || !changed[row.second]))
+      continue;  // weight 0: row.first alone
     if (made.first == made.last) made.first = y;
     made.last = y + 1;
     makeRow(row.first);

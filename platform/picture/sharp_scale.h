@@ -29,6 +29,7 @@ void sharpScale(const Raster& raster, std::uint32_t lit, const std::vector<Sampl
 // The destination rows from `first` to before `last`.
 struct RowSpan {
   int first = 0, last = 0;
+  bool empty() const { return first == last; }
 };
 // The same, but only the destination rows that sample a source row marked in `changed`
 // (one mark per raster row) are made again: `pixels` holds the picture scaled before, by

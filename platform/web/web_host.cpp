@@ -13,11 +13,6 @@ namespace {
 constexpr int NO_EVENT = -1;
 constexpr int RESIZED = -2;
 
-// Colours as 0xAARRGGBB, the window host's.
-constexpr std::uint32_t BLACK = 0xFF000000u;
-constexpr std::uint32_t WHITE = 0xFFFFFFFFu;       // colour 1 of the graphics screen
-constexpr std::uint32_t LIGHT_GREY = 0xFFAAAAAAu;  // the text screen's characters
-
 // clang-format off
 EM_JS(int, pageTakeEvent, (), { return Module.page.takeEvent(); });
 EM_ASYNC_JS(int, pageAwaitEvent, (), { return await Module.page.awaitEvent(); });
@@ -48,13 +43,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int orbitalis_web_key(const char* code, const ch
 }
 
 // The canvas stays empty until the program's first picture, the page black around it.
-WebHost::WebHost() : rgba_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4) {}
+WebHost::WebHost() = default;
 
 // The console presents before every key read; only a changed picture is drawn again.
 void WebHost::present(const Screen& screen, Moment) {
-  Raster pixels = screen.displayPixels();
-  if (shownAny_ && screen.mode() == shownMode_ && pixels == shown_) return;
-  show(pixels, screen.mode());
+  if (!shownAny_) handleResize();
+  const RowSpan rows = scaled_.update(screen.displayPixels(), screen.mode());
+  if (rows.empty()) return;
+  shownAny_ = true;
+  draw(rows);
 }
 
 // The bell shows the screen first (the wait message at start is shown by nothing else).
@@ -63,71 +60,32 @@ void WebHost::bell(const Screen& now) {
   pageBell();
 }
 
-// Raster bits into the canvas's bytes: black, and light grey or white for a lit pixel.
-void WebHost::show(const Raster& pixels, ScreenMode mode) {
-  shown_ = pixels;
-  shownMode_ = mode;
-  shownAny_ = true;
-  const std::uint32_t lit = mode == ScreenMode::TextMode ? LIGHT_GREY : WHITE;
-  std::uint8_t* out = rgba_.data();
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    for (int x = 0; x < SCREEN_WIDTH; ++x, out += 4) {
-      const std::uint32_t colour = pixels.pixel(x, y) ? lit : BLACK;
-      out[0] = static_cast<std::uint8_t>(colour >> 16);
-      out[1] = static_cast<std::uint8_t>(colour >> 8);
-      out[2] = static_cast<std::uint8_t>(colour);
-      out[3] = static_cast<std::uint8_t>(colour >> 24);
-    }
-  }
-  handleResize();
-}
-
-// The picture's place follows the page's size in device pixels; where whole factors do
-// not fit, the taps that scale it to its size as the window does.
+// The picture's place follows the page's size in device pixels; where whole factors do not
+// fit, the picture is made at its size as the window does.
 void WebHost::handleResize() {
   const int width = pageWidth(), height = pageHeight();
   const PictureRect picture = pictureRect(width, height);
   if (picture != picture_) {
     picture_ = picture;
-    columnTaps_.clear();
-    rowTaps_.clear();
-    scaledFrom_.reset();
-    if (!wholeFactors(width, height)) {
-      columnTaps_ = sharpTaps(SCREEN_WIDTH, picture_.width);
-      rowTaps_ = sharpTaps(SCREEN_HEIGHT, picture_.height);
-    }
+    if (wholeFactors(width, height))
+      scaled_.resize(SCREEN_WIDTH, SCREEN_HEIGHT);
+    else
+      scaled_.resize(picture_.width, picture_.height);
   }
-  if (shownAny_) draw();
+  if (shownAny_) draw(scaled_.remake());
 }
 
 // By whole factors the browser scales the raster without smoothing, which is exact; at
 // other sizes nearest-pixel scaling would give some strokes a pixel more than others, so
-// the picture is scaled here, sharp bilinear, and drawn one pixel to a device pixel.
-void WebHost::draw() {
-  if (columnTaps_.empty()) {
-    pageDraw(rgba_.data(), picture_.x, picture_.y, picture_.width, picture_.height);
-    return;
-  }
-  // Only the rows of a changed raster row are scaled again (one key changes a few).
-  const std::uint32_t lit = shownMode_ == ScreenMode::TextMode ? LIGHT_GREY : WHITE;
-  std::vector<bool> changed(SCREEN_HEIGHT, true);
-  if (scaledFrom_ && scaledMode_ == shownMode_) {
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-      bool same = true;
-      for (int column = 1; column <= RASTER_COLUMNS && same; ++column)
-        same = scaledFrom_->cellLine(y / 8 + 1, column, y % 8) == shown_.cellLine(y / 8 + 1, column, y % 8);
-      changed[y] = !same;
-    }
-  } else {
-    scaledPixels_.assign(columnTaps_.size() * rowTaps_.size(), 0);
-  }
-  const RowSpan made = sharpScaleChanged(shown_, lit, columnTaps_, rowTaps_, changed, scaledPixels_);
-  scaledFrom_ = shown_;
-  scaledMode_ = shownMode_;
-  // Every colour is a grey, 0xFFvvvvvv, whose four bytes in WebAssembly's little-endian
-  // memory already read as red, green, blue and alpha.
-  pageDrawScaled(reinterpret_cast<const std::uint8_t*>(scaledPixels_.data()), picture_.x, picture_.y,
-                 picture_.width, picture_.height, made.first, made.last);
+// the picture is scaled here, sharp bilinear, and drawn one pixel to a device pixel. Every
+// colour is a grey, 0xFFvvvvvv, whose four bytes in WebAssembly's little-endian memory
+// already read as red, green, blue and alpha.
+void WebHost::draw(RowSpan rows) {
+  const auto* rgba = reinterpret_cast<const std::uint8_t*>(scaled_.pixels().data());
+  if (scaled_.width() != picture_.width || scaled_.height() != picture_.height)
+    pageDraw(rgba, picture_.x, picture_.y, picture_.width, picture_.height);
+  else
+    pageDrawScaled(rgba, picture_.x, picture_.y, picture_.width, picture_.height, rows.first, rows.last);
 }
 
 // A poll that may not wait takes what is queued; an idle poll waits for the page's next

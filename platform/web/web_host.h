@@ -10,7 +10,7 @@
 #include "console/host.h"
 #include "console/stop.h"
 #include "platform/picture/picture_fit.h"
-#include "platform/picture/sharp_scale.h"
+#include "platform/picture/scaled_picture.h"
 
 class WebHost : public Presenter, public KeySource {
  public:
@@ -37,17 +37,11 @@ class WebHost : public Presenter, public KeySource {
   // Places the picture for the page's size in device pixels and draws it there, once
   // there is one.
   void handleResize();
-  void show(const Raster& pixels, ScreenMode mode);
-  void draw();
+  void draw(RowSpan rows);
 
-  std::vector<std::uint8_t> rgba_;  // the shown picture, four bytes a pixel, row by row
-  // Where whole factors do not fill the page: the picture at its size, sharp bilinear.
-  std::vector<SampleTap> columnTaps_, rowTaps_;
-  std::vector<std::uint32_t> scaledPixels_;
-  std::optional<Raster> scaledFrom_;  // what scaledPixels_ shows, in shownMode_
-  ScreenMode scaledMode_ = ScreenMode::TextMode;
-  Raster shown_;  // what the canvas shows, the edit mark applied
-  ScreenMode shownMode_ = ScreenMode::TextMode;
+  // What the canvas shows, the edit mark applied: the raster itself where the browser scales
+  // it by whole factors, else the picture at its size.
+  ScaledPicture scaled_;
   bool shownAny_ = false;
   PictureRect picture_;
 };

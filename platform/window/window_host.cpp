@@ -11,12 +11,9 @@
 #include <string_view>
 
 #include "console/stop.h"
+#include "platform/picture/picture_colours.h"
 
 namespace {
-
-constexpr std::uint32_t BLACK = 0xFF000000u;
-constexpr std::uint32_t WHITE = 0xFFFFFFFFu;       // colour 1 of the graphics screen
-constexpr std::uint32_t LIGHT_GREY = 0xFFAAAAAAu;  // the text screen's characters
 
 constexpr int TITLE_BAR_ROOM = 32;  // what a window manager adds above the drawable area
 constexpr int MINIMUM_WIDTH = 160, MINIMUM_HEIGHT = 120;
@@ -135,6 +132,10 @@ WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
 // leaves nothing behind that a handler would have to put back.
 WindowHost::WindowHost(Options options) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The picture is scaled here and drawn into the window's own pixels (shared memory with
+  // the X server), never through a GL context: that is both the fastest present of a changed
+  // row and the smallest process (a GL driver alone maps tens of megabytes).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "ORBITALIS");
@@ -148,19 +149,14 @@ WindowHost::WindowHost(Options options) {
   }
   window_ = SDL_CreateWindow("ORBITALIS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ != nullptr)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 SCREEN_WIDTH, SCREEN_HEIGHT);
-  if (texture_ == nullptr) {
+  if (window_ != nullptr) surface_ = SDL_GetWindowSurface(window_);
+  if (surface_ == nullptr) {
     const std::string error = SDL_GetError();
     restore();
     SDL_Quit();
     throw WindowUnavailable(error);
   }
-  // Only now: a renderer may have made the window again under a new id.
   x11_ = X11Watch(window_);
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window_, MINIMUM_WIDTH, MINIMUM_HEIGHT);
   // The mouse means nothing here; its events would only wake the idle wait.
   for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
@@ -168,9 +164,6 @@ WindowHost::WindowHost(Options options) {
   SDL_StartTextInput();
   tone_ = bellTone();
   measure();
-  upload();
-  draw();
-  SDL_RenderPresent(renderer_);
 }
 
 // Each host starts and stops SDL itself, so hosts can follow one another in one process. A
@@ -226,34 +219,26 @@ void WindowHost::restore() {
     SDL_CloseAudioDevice(audio_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
     x11_.settle();  // a window another client destroyed answers with errors the watch expects
   }
   audio_ = 0;
   audioFailed_ = true;  // nothing sounds after restore
-  scaled_ = texture_ = nullptr;
-  columnTaps_.clear();
-  rowTaps_.clear();
-  renderer_ = nullptr;
+  surface_ = nullptr;
   window_ = nullptr;
 }
 
-// The console presents before every key read; only a changed picture is drawn again.
+// The console presents before every key read; only the rows of a changed picture are drawn
+// again.
 void WindowHost::present(const Screen& screen, Moment moment) {
   atStop_ = moment == Moment::StopKey;
-  if (renderer_ == nullptr) return;
-  Raster pixels = screen.displayPixels();
-  if (shownAny_ && screen.mode() == shownMode_ && pixels == shown_) return;
-  shown_ = pixels;
-  shownMode_ = screen.mode();
-  shownAny_ = true;
-  upload();
-  draw();
-  SDL_RenderPresent(renderer_);
+  if (surface_ == nullptr) return;
+  const RowSpan rows = scaled_.update(screen.displayPixels(), screen.mode());
+  if (rows.empty()) return;
+  copyRows(rows);
+  const SDL_Rect changed{picture_.x, picture_.y + rows.first, picture_.width, rows.last - rows.first};
+  SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
 }
 
 // The bell shows the screen first (the wait message at start is shown by nothing else).
@@ -268,73 +253,51 @@ void WindowHost::bell(const Screen& now) {
   SDL_PauseAudioDevice(audio_, 0);
 }
 
-// The picture's place follows the drawable's size in pixels, not the window's in points.
+// The picture's place follows the drawable's size in pixels, not the window's in points; the
+// window is then drawn whole, black around the picture. At whole factors the scaling repeats
+// each pixel exactly; at any other size nearest-pixel scaling would make some strokes a
+// drawable pixel thicker than others, so it is sharp bilinear.
 void WindowHost::measure() {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  picture_ = pictureRect(width, height);
-  prepareScaling();
-}
-
-// A picture of whole factors is the texture scaled by the renderer, pixel for pixel. At any
-// other size nearest-pixel scaling makes some strokes a drawable pixel thicker than others,
-// so the picture is scaled here, sharp bilinear, into a texture of its exact size.
-void WindowHost::prepareScaling() {
-  const bool whole = picture_.width % SCREEN_WIDTH == 0 && picture_.height % SCREEN_HEIGHT == 0;
-  const int width = whole ? 0 : picture_.width, height = whole ? 0 : picture_.height;
-  if (width == static_cast<int>(columnTaps_.size()) && height == static_cast<int>(rowTaps_.size())) return;
-  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-  scaled_ = nullptr;
-  columnTaps_.clear();
-  rowTaps_.clear();
-  if (width <= 0 || height <= 0) return;
-  scaled_ =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (scaled_ == nullptr) return;  // then the renderer's nearest pixel
-  columnTaps_ = sharpTaps(SCREEN_WIDTH, width);
-  rowTaps_ = sharpTaps(SCREEN_HEIGHT, height);
-}
-
-// The shown raster into the texture, one ARGB pixel per raster pixel; where whole factors
-// do not fill the picture, scaled to its size into the texture drawn instead.
-void WindowHost::upload() {
-  const std::uint32_t lit = shownMode_ == ScreenMode::TextMode ? LIGHT_GREY : WHITE;
-  if (scaled_ != nullptr) {
-    sharpScale(shown_, lit, columnTaps_, rowTaps_, scaledPixels_);
-    SDL_UpdateTexture(scaled_, nullptr, scaledPixels_.data(),
-                      static_cast<int>(columnTaps_.size() * sizeof(std::uint32_t)));
-    return;
+  surface_ = SDL_GetWindowSurface(window_);
+  if (surface_ == nullptr) return;
+  const PictureRect picture = pictureRect(surface_->w, surface_->h);
+  if (picture != picture_) {
+    picture_ = picture;
+    scaled_.resize(picture_.width, picture_.height);
+    scaled_.remake();
   }
-  void* locked = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) return;
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + y * pitch);
-    for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = shown_.pixel(x, y) ? lit : BLACK;
-  }
-  SDL_UnlockTexture(texture_);
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  copyRows({0, picture_.height});
+  SDL_UpdateWindowSurface(window_);
 }
 
-// Black everywhere, then the texture scaled into the picture's place; shown by the caller.
-void WindowHost::draw() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect destination{picture_.x, picture_.y, picture_.width, picture_.height};
-  SDL_RenderCopy(renderer_, scaled_ != nullptr ? scaled_ : texture_, nullptr, &destination);
+// The picture's rows into the window's pixels. The display's usual format differs from the
+// picture's only in its unused top byte, so the rows are then copied as they are.
+void WindowHost::copyRows(RowSpan rows) {
+  if (rows.empty() || (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0)) return;
+  const Uint32 format = surface_->format->format;
+  const Uint32 from = format == SDL_PIXELFORMAT_RGB888 ? format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  auto* target = static_cast<std::uint8_t*>(surface_->pixels) +
+                 static_cast<std::ptrdiff_t>(picture_.y + rows.first) * surface_->pitch +
+                 picture_.x * surface_->format->BytesPerPixel;
+  SDL_ConvertPixels(picture_.width, rows.last - rows.first, from, scaled_.row(rows.first),
+                    picture_.width * static_cast<int>(sizeof(std::uint32_t)), format, target,
+                    surface_->pitch);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
-// Read back from the drawn frame before it is presented: after presenting, the back
-// buffer's contents are undefined.
 WindowHost::Frame WindowHost::readFrame() {
   Frame frame;
-  if (renderer_ == nullptr) return frame;
-  SDL_GetRendererOutputSize(renderer_, &frame.width, &frame.height);
+  if (surface_ == nullptr) return frame;
+  frame.width = surface_->w;
+  frame.height = surface_->h;
   frame.picture = picture_;
-  draw();
   frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
-                       frame.width * static_cast<int>(sizeof(std::uint32_t)));
-  SDL_RenderPresent(renderer_);
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return frame;
+  SDL_ConvertPixels(frame.width, frame.height, surface_->format->format, surface_->pixels, surface_->pitch,
+                    SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
+                    frame.width * static_cast<int>(sizeof(std::uint32_t)));
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   return frame;
 }
 
@@ -349,13 +312,7 @@ void WindowHost::handle(const SDL_Event& event) {
       if (x11_.windowLost(event)) windowClosed();
       return;
     case SDL_WINDOWEVENT:
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      if (renderer_ == nullptr) return;
-      measure();
-      upload();
-      draw();
-      SDL_RenderPresent(renderer_);
+      if (window_ != nullptr) measure();
       return;
     default:
       keyMapper_.feed(event, typed_);

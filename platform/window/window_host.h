@@ -11,7 +11,7 @@
 
 #include "console/host.h"
 #include "platform/picture/picture_fit.h"
-#include "platform/picture/sharp_scale.h"
+#include "platform/picture/scaled_picture.h"
 #include "platform/window/sdl_keymap.h"
 #include "platform/window/x11_watch.h"
 
@@ -54,7 +54,7 @@ class WindowHost : public Presenter, public KeySource {
   void pause(int milliseconds) override;
   bool inputIsConsole() const override { return true; }
 
-  // The drawable as it now stands, read back before it is shown, in ARGB8888.
+  // The drawable as it now stands, read back, in ARGB8888.
   struct Frame {
     int width = 0, height = 0;
     PictureRect picture;
@@ -76,27 +76,18 @@ class WindowHost : public Presenter, public KeySource {
   // Waits up to `milliseconds` (forever when negative) for one event, then takes the rest.
   void waitForEvents(int milliseconds);
   void measure();
-  void prepareScaling();
-  void upload();
-  void draw();
+  void copyRows(RowSpan rows);
   void openAudio();
   void closeIdleAudio();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;  // the raster, one texel per pixel
-  SDL_Texture* scaled_ = nullptr;   // the picture at its size, where whole factors do not fill it
-  std::vector<SampleTap> columnTaps_, rowTaps_;
-  std::vector<std::uint32_t> scaledPixels_;
+  SDL_Surface* surface_ = nullptr;  // the window's own pixels; SDL makes it anew at a new size
+  ScaledPicture scaled_;            // what the window shows, the edit mark applied
   bool audioFailed_ = false;
   SDL_AudioDeviceID audio_ = 0;  // open while a tone plays, and a little longer
   Uint64 lastBell_ = 0;
   std::vector<std::int16_t> tone_;
   PictureRect picture_;
-
-  Raster shown_;  // what the window shows, the edit mark applied
-  ScreenMode shownMode_ = ScreenMode::TextMode;
-  bool shownAny_ = false;
 
   SdlKeyMapper keyMapper_;
   std::deque<Keystroke> typed_;  // the type-ahead queue; no bound of its own
