@@ -20,8 +20,8 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "lookup/lookup.h"
-#include "platform/window/key_script.h"
 #include "platform/window/window_host.h"
+#include "tests/support/key_script.h"
 
 namespace {
 

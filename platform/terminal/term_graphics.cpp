@@ -6,7 +6,10 @@
 #include <array>
 #include <cstring>
 
+#include "platform/picture/picture_colours.h"
 #include "platform/picture/picture_fit.h"
+#include "platform/terminal/kitty_image.h"
+#include "platform/terminal/sixel_image.h"
 
 namespace {
 
@@ -32,54 +35,7 @@ constexpr AspectTenths TERMINAL_ASPECT{20, 25};
 // Patches laid over the picture before a whole picture covers them all: a terminal keeps
 // each image it was sent until a later one covers it entirely (kitty images until deleted).
 constexpr int MAX_PATCHES = 16;
-constexpr std::size_t KITTY_CHUNK = 4096;
 constexpr Rgb BLACK{0, 0, 0};
-
-// Sixel colours are percentages.
-int percent(std::uint8_t level) { return (level * 100 + 127) / 255; }
-
-// A run of one sixel character, repeated with `!` where that is shorter.
-void appendRun(std::string& out, char sixel, int count) {
-  if (count > 3) {
-    out += '!';
-    out += std::to_string(count);
-    out += sixel;
-  } else {
-    out.append(static_cast<std::size_t>(count), sixel);
-  }
-}
-
-// One colour's pass over a band of six pixel rows as sixel characters: runs compressed, and
-// the empty sixels at the end left out, as they paint nothing.
-void appendSixelRow(std::string& out, const std::vector<std::uint8_t>& values) {
-  int length = static_cast<int>(values.size());
-  while (length > 0 && values[static_cast<std::size_t>(length - 1)] == 0) --length;
-  for (int x = 0; x < length;) {
-    int end = x + 1;
-    while (end < length && values[static_cast<std::size_t>(end)] == values[static_cast<std::size_t>(x)])
-      ++end;
-    appendRun(out, static_cast<char>(63 + values[static_cast<std::size_t>(x)]), end - x);
-    x = end;
-  }
-}
-
-constexpr std::string_view BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// Kitty's images travel as base64, padded with `=`.
-std::string base64(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
-    out += BASE64[(group >> 18) & 63];
-    out += BASE64[(group >> 12) & 63];
-    out += i + 1 < bytes.size() ? BASE64[(group >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? BASE64[group & 63] : '=';
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -160,56 +116,10 @@ BitPicture scaledRegion(const Raster& raster, int factorX, int factorY, PixelRec
   return picture;
 }
 
-// Each band of six pixel rows is painted all in colour 0 first, then colour 1 over it where
-// the picture is lit: one run for the dark, and the lit pixels' runs, trailing dark left out.
-std::string sixelImage(const BitPicture& picture, Rgb on) {
-  std::string out =
-      "\x1bP0;1;0q\"1;1;" + std::to_string(picture.width) + ";" + std::to_string(picture.height);
-  out += "#0;2;0;0;0#1;2;" + std::to_string(percent(on.red)) + ";" + std::to_string(percent(on.green)) + ";" +
-         std::to_string(percent(on.blue));
-  std::vector<std::uint8_t> lit(static_cast<std::size_t>(picture.width));
-  for (int top = 0; top < picture.height; top += 6) {
-    if (top > 0) out += '-';
-    const int rows = std::min(6, picture.height - top);
-    out += "#0";
-    appendRun(out, static_cast<char>(63 + (1 << rows) - 1), picture.width);
-    bool any = false;
-    for (int x = 0; x < picture.width; ++x) {
-      std::uint8_t bits = 0;
-      for (int i = 0; i < rows; ++i)
-        if (picture.pixel(x, top + i)) bits |= static_cast<std::uint8_t>(1u << i);
-      lit[static_cast<std::size_t>(x)] = bits;
-      any = any || bits != 0;
-    }
-    if (!any) continue;
-    out += "$#1";
-    appendSixelRow(out, lit);
-  }
-  out += "\x1b\\";
-  return out;
-}
-
-std::string kittyImage(std::uint32_t id, std::string_view png) {
-  const std::string data = base64(png);
-  std::string out;
-  for (std::size_t at = 0; at == 0 || at < data.size(); at += KITTY_CHUNK) {
-    const bool more = at + KITTY_CHUNK < data.size();
-    out += at == 0 ? "\x1b_Ga=T,f=100,i=" + std::to_string(id) + ",C=1,q=2," : std::string("\x1b_G");
-    out += more ? "m=1" : "m=0";
-    if (at > 0) out += ",q=2";
-    out += ';';
-    out.append(data, at, KITTY_CHUNK);
-    out += "\x1b\\";
-  }
-  return out;
-}
-
-std::string kittyDeleteImage(std::uint32_t id) {
-  return "\x1b_Ga=d,d=I,i=" + std::to_string(id) + ",q=2\x1b\\";
-}
-
-Rgb litColour(ScreenMode mode) {
-  return mode == ScreenMode::GraphicsMode ? Rgb{255, 255, 255} : Rgb{170, 170, 170};
+Rgb litRgb(ScreenMode mode) {
+  const std::uint32_t lit = litColour(mode);
+  return {static_cast<std::uint8_t>(lit >> 16), static_cast<std::uint8_t>(lit >> 8),
+          static_cast<std::uint8_t>(lit)};
 }
 
 bool GraphicsOutput::resize(TerminalPixels size) {
@@ -229,11 +139,11 @@ std::string GraphicsOutput::frame(const Screen& screen) {
     if (protocol_ == GraphicsProtocol::Kitty) out += KITTY_DELETE_ALL;
     images_.clear();
     out += "\x1b[0;40m\x1b[2J";
-    place(whole, pixels, litColour(screen.mode()), out);
+    place(whole, pixels, litRgb(screen.mode()), out);
   } else if (screen.mode() != shownMode_) {
-    place(whole, pixels, litColour(screen.mode()), out);  // every lit pixel changes colour
+    place(whole, pixels, litRgb(screen.mode()), out);  // every lit pixel changes colour
   } else if (const auto changed = changedRect(pixels)) {
-    place(patches_ >= MAX_PATCHES ? whole : *changed, pixels, litColour(screen.mode()), out);
+    place(patches_ >= MAX_PATCHES ? whole : *changed, pixels, litRgb(screen.mode()), out);
   }
   valid_ = true;
   shown_ = pixels;

@@ -73,20 +73,8 @@ struct PixelRect {
 // The part `rect` of the raster scaled nearest-neighbour by the factors.
 BitPicture scaledRegion(const Raster& raster, int factorX, int factorY, PixelRect rect);
 
-// One sixel image of the picture: both colours painted explicitly (P2=1, so nothing is
-// left in the terminal's own background), square pixels, runs compressed.
-std::string sixelImage(const BitPicture& picture, Rgb on);
-
-// One kitty transmit-and-show command for a PNG, split into chunks of at most 4096 base64
-// bytes, continuation chunks carrying only m=; it never answers (q=2) and leaves the
-// cursor where it is (C=1). Of overlapping images the one with the higher id is on top.
-std::string kittyImage(std::uint32_t id, std::string_view png);
-// Deletes the kitty image with this id, its placements with it, without an answer.
-std::string kittyDeleteImage(std::uint32_t id);
-inline constexpr std::string_view KITTY_DELETE_ALL = "\x1b_Ga=d,d=A,q=2\x1b\\";
-
-// The colour of a lit pixel: white on the graphics screen, light grey on the text screen.
-Rgb litColour(ScreenMode mode);
+// The colour of a lit pixel (litColour) as the image protocols write it.
+Rgb litRgb(ScreenMode mode);
 
 class GraphicsOutput {
  public:
@@ -107,7 +95,6 @@ class GraphicsOutput {
   // the program ends).
   std::string erase();
 
-  GraphicsProtocol protocol() const { return protocol_; }
   const std::optional<GraphicsPlacement>& placement() const { return placement_; }
 
  private:

@@ -16,6 +16,7 @@
 
 #include "console/stop.h"
 #include "platform/posix/standard_streams.h"
+#include "platform/terminal/kitty_image.h"
 
 namespace {
 

@@ -52,7 +52,7 @@ Screen textModeScreen() {
 
 // What a lit pixel reads as: a PNG palette holds it exactly, a sixel as a percentage.
 std::uint32_t shownLit(GraphicsProtocol protocol, ScreenMode mode) {
-  const Rgb lit = litColour(mode);
+  const Rgb lit = litRgb(mode);
   std::uint32_t level = lit.red;
   if (protocol == GraphicsProtocol::Sixel) level = ((level * 100 + 127) / 255 * 255 + 50) / 100;
   return level << 16 | level << 8 | level;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/terminal/kitty_image.h"
 #include "platform/terminal/terminal_host.h"
 #include "support/session.h"
 #include "tests/platform/graphics_model.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/key_script.h"
+#include "tests/support/key_script.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 
 #include "console/console.h"
 #include "lookup/lookup.h"
-#include "platform/window/key_script.h"
 #include "tests/support/headless_host.h"
+#include "tests/support/key_script.h"
 #include "tests/support/process.h"
 #include "tests/support/session.h"
 #include "tests/window/x_client.h"

@@ -1,5 +1,5 @@
 // The events of a typed key script, in the order a keyboard under X11 sends them.
-#include "platform/window/key_script.h"
+#include "tests/support/key_script.h"
 
 #include <algorithm>
 #include <array>
