@@ -1,5 +1,4 @@
-// Two-colour pictures as PNG files, compressed by a small deflate of our own, so that the
-// terminal program links no compression library and keeps its memory small.
+// Two-colour pictures as PNG files, compressed by zlib, for the kitty graphics protocol.
 #pragma once
 
 #include <cstdint>

@@ -36,7 +36,7 @@ expect_files "$web" /usr/share/orbitalis/web/index.html /usr/share/orbitalis/web
 
 # Dependencies: what dpkg-shlibdeps found, and for the window the terminal program.
 depends=$(dpkg-deb -f "$terminal" Depends)
-[[ "$depends" =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] || fail "orbitalis depends on: $depends"
+[[ "$depends" =~ ^libc6\ \(\>=\ [0-9.]+\),\ zlib1g\ \(\>=\ [0-9.:]+\)$ ]] || fail "orbitalis depends on: $depends"
 depends=$(dpkg-deb -f "$window" Depends)
 [[ "$depends" == *"orbitalis (= $version)"* ]] || fail "orbitalis-window does not depend on orbitalis: $depends"
 [[ "$depends" == *"libsdl2-2.0-0"* ]] || fail "orbitalis-window does not depend on SDL2: $depends"

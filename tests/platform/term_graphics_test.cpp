@@ -273,7 +273,7 @@ TEST(GraphicsOutput, LargeKittyImagesGoInChunks) {
   Screen screen;
   screen.setMode(ScreenMode::GraphicsMode);
   std::uint32_t noise = 12345;
-  for (int i = 0; i < 4000; ++i) {
+  for (int i = 0; i < 16000; ++i) {
     noise = noise * 1103515245u + 12345u;
     const int x1 = static_cast<int>(noise >> 8) % SCREEN_WIDTH,
               y1 = static_cast<int>(noise >> 20) % SCREEN_HEIGHT;
