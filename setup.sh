@@ -59,11 +59,11 @@ case "${1:-}" in
     stage "packages"
     ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
     stage "build"
-    build build-test -DORBITALIS_TESTS=ON
+    build build-test -DORBITALIS_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
     stage "tests"
     ctest --test-dir build-test --output-on-failure -j"$jobs"
     stage "sanitizer build"
-    build build-sanitize -DORBITALIS_TESTS=ON -DORBITALIS_SANITIZE=ON
+    build build-sanitize -DORBITALIS_TESTS=ON -DORBITALIS_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
     stage "sanitizer tests"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j"$jobs"

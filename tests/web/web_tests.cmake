@@ -9,7 +9,11 @@ find_program(EMCMAKE emcmake)
 find_program(CHROMIUM chromium)
 find_package(PNG QUIET)
 if(NOT EMCMAKE OR NOT CHROMIUM OR NOT PNG_FOUND OR NOT EXISTS /usr/bin/python3)
-  message(STATUS "The web page's tests need emscripten, chromium, libpng and /usr/bin/python3: not built")
+  # Registered all the same, as skipped (ctest's skip code), so that a run says what it left out.
+  set(web_missing "the web page's test needs emscripten, chromium, libpng and /usr/bin/python3")
+  message(STATUS "${web_missing}: skipped")
+  add_test(NAME web_page COMMAND sh -c "echo \"$1\"; exit 77" sh "${web_missing}")
+  set_tests_properties(web_page PROPERTIES SKIP_RETURN_CODE 77)
   return()
 endif()
 
