@@ -14,7 +14,6 @@
 #include "console/console.h"
 #include "lookup/lookup.h"
 #include "lookup/one_shot.h"
-#include "platform/posix/redirected_bytes.h"
 #include "platform/posix/standard_streams.h"
 #include "platform/posix/window_launcher.h"
 #include "platform/stream/stdin_keys.h"
@@ -57,22 +56,19 @@ constexpr std::string_view HELP =
     "          2 a wrong argument.\n"
     "More in orbitalis(1).\n";
 
-// Runs the program to its end and gives its exit status. `terminal`, when one is in use, is
-// restored too and, when its picture went with restoring, repeats the ending's message (a
-// picture left on the normal screen still shows it); `piped` is the redirected input, if the
-// keys come from there.
-int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal, const RedirectedBytes* piped) {
+// Runs the program to its end and gives its exit status: both hosts restored (a terminal
+// that is both is restored once), and what they say of the ending with it.
+int runOn(Presenter& presenter, KeySource& keys) {
   Console console(presenter, keys);
   LookupProgram program(console);
   try {
     program.runProgram();
   } catch (const ProgramEnd& end) {
-    const bool pictureHidden =
-        terminal != nullptr && terminal->outputIsConsole() && !terminal->leavesTextPicture();
-    presenter.restore();
-    if (terminal != nullptr) terminal->restore();
-    return reportEnding(end, {.pictureHidden = pictureHidden,
-                              .keysHadLineFeedsOnly = piped != nullptr && piped->endedWithLineFeedsOnly()});
+    const EndingNotes shown = presenter.restore();
+    const EndingNotes typed = keys.restore();
+    return reportEnding(end,
+                        {.pictureHidden = shown.pictureHidden || typed.pictureHidden,
+                         .keysHadLineFeedsOnly = shown.keysHadLineFeedsOnly || typed.keysHadLineFeedsOnly});
   }
 }
 
@@ -84,7 +80,7 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
   if (!inputTerminal && !outputTerminal) {
     StreamHost stream(STDOUT_FILENO);
     StdinKeys keys(STDIN_FILENO);
-    return runOn(stream, keys, nullptr, &keys.bytes());
+    return runOn(stream, keys);
   }
   TerminalHost terminal(TerminalSetup{
       .keysFd = STDIN_FILENO,
@@ -93,10 +89,9 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
       .rawFd = inputTerminal ? STDIN_FILENO : STDOUT_FILENO,
       .graphics = outputTerminal ? graphics : std::nullopt,
   });
-  const RedirectedBytes* piped = inputTerminal ? nullptr : &terminal.pipedBytes();
-  if (outputTerminal) return runOn(terminal, terminal, &terminal, piped);
+  if (outputTerminal) return runOn(terminal, terminal);
   StreamHost stream(STDOUT_FILENO);
-  return runOn(stream, terminal, &terminal, piped);
+  return runOn(stream, terminal);
 }
 
 // The one-shot lookups: the sheets or JSON lines on standard output, then the unknown queries

@@ -29,7 +29,6 @@ int main(int argc, char**) {
   try {
     program.runProgram();
   } catch (const ProgramEnd& end) {
-    host->restore();
-    return reportEnding(end, {.pictureHidden = true});
+    return reportEnding(end, host->restore());
   }
 }

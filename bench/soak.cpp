@@ -135,7 +135,7 @@ class WatchedStream : public Presenter {
   }
   void bell(const Screen& now) override { stream_.bell(now); }
   bool outputIsConsole() const override { return false; }
-  void restore() override {}
+  EndingNotes restore() override { return {}; }
 
   std::uintptr_t lowest = UINTPTR_MAX, highest = 0;
   long menus = 0, rssAfterWarmUp = 0, rssHighest = 0;

@@ -7,6 +7,12 @@
 #include "console/keys.h"
 #include "console/screen.h"
 
+// What restoring a host leaves for the ending to say, beyond the ending itself.
+struct EndingNotes {
+  bool pictureHidden = false;         // the picture went with restoring (terminal or window)
+  bool keysHadLineFeedsOnly = false;  // redirected keys ended, with line feeds but no carriage return
+};
+
 // Why the console is about to show the screen.
 enum class Moment {
   PollKey,      // about to read a key for pollKey
@@ -26,8 +32,9 @@ class Presenter {
   virtual bool outputIsConsole() const = 0;
   // Whether the display offers the 640x200 two-colour graphics mode.
   virtual bool offersGraphics() const { return true; }
-  // Puts the host back as it was before the program started; safe to call twice.
-  virtual void restore() = 0;
+  // Puts the host back as it was before the program started and says what the ending must
+  // tell; safe to call twice, saying the same.
+  virtual EndingNotes restore() = 0;
 };
 
 // The result of asking for a keystroke.
@@ -62,4 +69,7 @@ class KeySource {
   virtual void pause(int milliseconds) = 0;
   // Whether standard input is the console (and not a redirected file or pipe).
   virtual bool inputIsConsole() const = 0;
+  // As the presenter's: only a source with something to put back or to tell overrides it
+  // (a host that is both overrides both with one).
+  virtual EndingNotes restore() { return {}; }
 };

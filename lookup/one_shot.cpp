@@ -25,7 +25,7 @@ class SheetCapture : public Presenter {
   }
   void bell(const Screen&) override {}
   bool outputIsConsole() const override { return false; }
-  void restore() override {}
+  EndingNotes restore() override { return {}; }
   Screen shown;
 };
 

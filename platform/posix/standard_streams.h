@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/host.h"
 #include "console/stop.h"
 
 // A closed standard descriptor would be taken by the next open (a terminal, a display
@@ -14,12 +15,6 @@ void openClosedStandardDescriptors();
 // Leaving the picture (alternate screen or window) takes a break's or fatal error's message
 // away with it, so it is repeated as one line on standard error, printable characters only.
 void repeatEndingMessage(const std::string& message);
-
-// What the host knew at the end that the ending itself does not carry.
-struct EndingNotes {
-  bool pictureHidden = false;         // the picture went with restoring (terminal or window)
-  bool keysHadLineFeedsOnly = false;  // redirected keys ended, with line feeds but no carriage return
-};
 
 // Says on standard error what is left to say after restoring (the message of a break or
 // fatal error whose picture is gone, a host error's line, and when a line of redirected keys

@@ -12,7 +12,7 @@ class StdinKeys : public KeySource {
   void discardTypeAhead() override { bytes_.discardTypeAhead(); }
   void pause(int milliseconds) override;
   bool inputIsConsole() const override { return false; }
-  const RedirectedBytes& bytes() const { return bytes_; }
+  EndingNotes restore() override { return {.keysHadLineFeedsOnly = bytes_.endedWithLineFeedsOnly()}; }
 
  private:
   RedirectedBytes bytes_;

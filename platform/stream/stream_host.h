@@ -15,7 +15,7 @@ class StreamHost : public Presenter {
   void present(const Screen& screen, Moment moment) override;
   void bell(const Screen&) override {}  // a text stream has no bell
   bool outputIsConsole() const override { return false; }
-  void restore() override {}
+  EndingNotes restore() override { return {}; }  // the snapshots stay where they went
 
  private:
   int fd_;

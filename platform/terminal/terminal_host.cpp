@@ -210,12 +210,16 @@ void TerminalHost::enter() {
   remeasure();
 }
 
-void TerminalHost::restore() {
-  if (ended_) return;
+EndingNotes TerminalHost::restore() {
+  if (ended_) return endingNotes_;
+  const bool textPictureStays = pictureStays() && shownAny_ && !graphicsShown_ && !output_.tooSmall();
+  endingNotes_ = {.pictureHidden = outputIsConsole() && !textPictureStays,
+                  .keysHadLineFeedsOnly = !setup_.decodeKeys && pipedBytes_.endedWithLineFeedsOnly()};
   ended_ = true;
   putTerminalBack();
   restoreData.wakeFd = -1;
   putSignalsBack();
+  return endingNotes_;
 }
 
 // The terminal's size as the kernel knows it; the next frame draws every cell.

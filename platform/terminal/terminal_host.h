@@ -44,20 +44,15 @@ class TerminalHost : public Presenter, public KeySource {
   void bell(const Screen& now) override;
   bool outputIsConsole() const override { return setup_.pictureFd >= 0; }
   // Main screen back, cursor shown, attributes reset, the saved terminal modes, typed-ahead
-  // input discarded, the signals as they were. Safe to call twice.
-  void restore() override;
+  // input discarded, the signals as they were. Safe to call twice. The picture counts as
+  // hidden unless the text picture stays on the normal screen (then what it shows, a break's
+  // or fatal error's message, needs no repeating).
+  EndingNotes restore() override;
 
   KeyRead nextKeystroke(KeyWait wait) override;
   void discardTypeAhead() override;
   void pause(int milliseconds) override;
   bool inputIsConsole() const override { return setup_.decodeKeys; }
-  // The redirected input, when the keys come from there.
-  const RedirectedBytes& pipedBytes() const { return pipedBytes_; }
-  // Whether the text picture is on the terminal's normal screen and stays there after
-  // restoring, so that what it shows (a break's or fatal error's message) needs no repeating.
-  bool leavesTextPicture() const {
-    return pictureStays() && shownAny_ && !graphicsShown_ && !output_.tooSmall();
-  }
 
  private:
   enum class Wake { Readable, Signal, Timeout };
@@ -96,7 +91,8 @@ class TerminalHost : public Presenter, public KeySource {
   bool graphicsShown_ = false;  // the terminal shows images, not the text picture
   Screen shownScreen_;
   bool shownAny_ = false;
-  bool ended_ = false;  // restore() was called
+  bool ended_ = false;       // restore() was called
+  EndingNotes endingNotes_;  // what it said
   bool inputEnded_ = false;
   bool stopShown_ = false;          // the last present was a stop's, which waits for a key
   std::deque<Keystroke> heldKeys_;  // typed while the notice showed

@@ -21,7 +21,7 @@ class WebHost : public Presenter, public KeySource {
   void present(const Screen& screen, Moment moment) override;
   void bell(const Screen& now) override;
   bool outputIsConsole() const override { return true; }
-  void restore() override {}
+  EndingNotes restore() override { return {}; }
 
   // The key waits are awaits on the page's next event: the page runs nothing meanwhile.
   KeyRead nextKeystroke(KeyWait wait) override;

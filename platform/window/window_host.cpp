@@ -213,7 +213,7 @@ void WindowHost::closeIdleAudio() {
 }
 
 // The window and the audio device go at once; the destructor then only shuts SDL down.
-void WindowHost::restore() {
+EndingNotes WindowHost::restore() {
   if (audio_ != 0) {
     const QuietStandardError quiet;
     SDL_CloseAudioDevice(audio_);
@@ -227,6 +227,7 @@ void WindowHost::restore() {
   audioFailed_ = true;  // nothing sounds after restore
   surface_ = nullptr;
   window_ = nullptr;
+  return {.pictureHidden = true};
 }
 
 // The console presents before every key read; only the rows of a changed picture are drawn

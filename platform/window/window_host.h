@@ -45,7 +45,8 @@ class WindowHost : public Presenter, public KeySource {
   void present(const Screen& screen, Moment moment) override;
   void bell(const Screen& now) override;
   bool outputIsConsole() const override { return true; }
-  void restore() override;
+  // The window goes, and its picture with it.
+  EndingNotes restore() override;
 
   // Closing the window ends the program (ProgramEnd, WindowClosed) from here, and so does a
   // window destroyed by another client; at a stop's "Hit any key", closing it is that key.

@@ -104,7 +104,7 @@ class CheckingHost : public Presenter, public KeySource {
   }
   void bell(const Screen&) override { ++bells; }
   bool outputIsConsole() const override { return outputConsole_; }
-  void restore() override {}
+  EndingNotes restore() override { return {}; }
 
   KeyRead nextKeystroke(KeyWait) override {
     if (next_ == keys_.size()) {

@@ -83,6 +83,52 @@ TEST_F(HostOnPty, RawModeWhileItRunsAndTheModesBackAfterRestoreEvenTwice) {
   EXPECT_TRUE(sameModes(after, before_));
 }
 
+// What restoring tells the ending: whether the picture went with it (only a text picture
+// drawn on the normal screen, as with piped keys, stays) and whether piped keys ended lines
+// with line feeds alone; a second restore says the same.
+TEST_F(HostOnPty, RestoreSaysWhetherThePictureWentAndHowPipedKeysEnded) {
+  struct Case {
+    const char* name;
+    bool piped, picture, presented;
+    std::string_view keys;
+    EndingNotes notes;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"decoded keys, the picture on the alternate screen", false, true,  true,  "",      {true, false}},
+      {"decoded keys, another presenter",                   false, false, true,  "",      {false, false}},
+      {"piped keys, the picture left on the normal screen", true,  true,  true,  "x\n",   {false, true}},
+      {"piped keys ending in a carriage return",            true,  true,  true,  "x\r",   {false, false}},
+      {"piped keys, nothing drawn yet",                     true,  true,  false, "x\n",   {true, true}},
+      {"piped keys, another presenter",                     true,  false, true,  "x\n\n", {false, true}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ASSERT_EQ(::write(pipeFds[1], c.keys.data(), c.keys.size()), ssize_t(c.keys.size()));
+    ::close(pipeFds[1]);
+    {
+      TerminalHost host({c.piped ? pipeFds[0] : slave_, !c.piped, c.picture ? slave_ : -1, slave_});
+      if (c.presented) host.present(Screen{}, Moment::PollKey);
+      if (c.piped)
+        while (host.nextKeystroke(KeyWait::Key).status == KeyRead::Status::Key) {
+        }
+      for (int time = 1; time <= 2; ++time) {
+        const EndingNotes notes = host.restore();
+        EXPECT_EQ(notes.pictureHidden, c.notes.pictureHidden) << "restore " << time;
+        EXPECT_EQ(notes.keysHadLineFeedsOnly, c.notes.keysHadLineFeedsOnly) << "restore " << time;
+      }
+    }
+    ::close(pipeFds[0]);
+    char drawn[4096];  // what the cases drew, read off so that the terminal's buffer never fills
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    while (::read(master_, drawn, sizeof drawn) > 0) {
+    }
+  }
+}
+
 TEST_F(HostOnPty, ABurstOfThousandsOfKeystrokesArrivesWholeAndInOrder) {
   TerminalHost host(decodedSetup());
   constexpr int KEYS = 20000;

@@ -51,7 +51,7 @@ class HeadlessHost : public Presenter, public KeySource {
   void bell(const Screen& now) override { bells.push_back(now); }
   bool outputIsConsole() const override { return outputConsole; }
   bool offersGraphics() const override { return graphics; }
-  void restore() override {}  // nothing of a machine to put back
+  EndingNotes restore() override { return {}; }  // nothing of a machine to put back
 
   // Keys come from the script; after it, the end of input.
   KeyRead nextKeystroke(KeyWait wait) override;
