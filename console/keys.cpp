@@ -1,6 +1,7 @@
 // The named keys' keystrokes, the extended-key table and the key texts built from keystrokes.
 #include "console/keys.h"
 
+#include <algorithm>
 #include <array>
 
 #include "console/cp437.h"
@@ -171,3 +172,7 @@ std::optional<Keystroke> pcKeystroke(PcKey key, PcModifiers modifiers) {
 std::string_view pcKeyName(PcKey key) { return PC_KEYS[static_cast<std::size_t>(key)].name; }
 
 bool textEquals(std::string_view a, std::string_view b) { return a == b; }
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}

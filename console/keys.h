@@ -118,3 +118,7 @@ std::string keyText(const Keystroke& key);
 
 // Texts are equal exactly when they have the same bytes: no folding, no trimming.
 bool textEquals(std::string_view a, std::string_view b);
+
+// Whether a text is a number written in ASCII digits alone: at least one, and nothing else
+// (an atomic number typed or asked for, a number in a terminal's key sequence).
+bool allDigits(std::string_view text);

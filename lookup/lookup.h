@@ -46,5 +46,4 @@ class LookupProgram {
   Console& console_;
   ElementCatalogue catalogue_;
   int foundIndex_ = 0;
-  std::string searchText_;
 };

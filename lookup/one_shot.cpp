@@ -61,14 +61,6 @@ constexpr std::array<JsonField, 13> JSON_FIELDS = {{
 }};
 // clang-format on
 
-// A query of digits and nothing else asks for an atomic number; an empty one does not.
-bool digitsOnly(std::string_view query) {
-  if (query.empty()) return false;
-  for (char c : query)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // The query is read as a typed line is: the field rule drops the blanks around it, and a
 // query that is not one field (a comma) names nothing, as the line input would not accept it.
 // Digits only: the number search. Otherwise the symbol search, then the name search.
@@ -76,7 +68,7 @@ int elementOf(const ElementCatalogue& catalogue, std::string_view argument) {
   const Field field = readField(argument, 0);
   if (field.end != FieldEnd::LineEnd) return 0;
   const std::string_view query = field.text;
-  if (digitsOnly(query)) return findElement(catalogue, searchRuleFor(&ElementCatalogue::number), query);
+  if (allDigits(query)) return findElement(catalogue, searchRuleFor(&ElementCatalogue::number), query);
   if (const int bySymbol = findElement(catalogue, searchRuleFor(&ElementCatalogue::symbol), query))
     return bySymbol;
   return findElement(catalogue, searchRuleFor(&ElementCatalogue::name), query);

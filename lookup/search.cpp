@@ -20,14 +20,6 @@ std::string comparedText(SearchRule rule, std::string_view typed) {
 
 namespace {
 
-// The last element whose value in `column` equals the already compared text; 0 for none.
-int findCompared(const ElementCatalogue::Column& column, std::string_view compared) {
-  int found = 0;
-  for (int i = 1; i <= static_cast<int>(ELEMENT_COUNT); ++i)
-    if (textEquals(column[i], compared)) found = i;
-  return found;
-}
-
 // Every search asks on the menu screen below the frame.
 constexpr int PROMPT_ROW = 23, PROMPT_COLUMN = 17;
 
@@ -39,16 +31,19 @@ constexpr std::array<PlacedText, 2> NOT_FOUND_TEXTS = {{
 }  // namespace
 
 int findElement(const ElementCatalogue& catalogue, SearchRule rule, std::string_view typed) {
-  return findCompared(catalogue.*rule.column, comparedText(rule, typed));
+  const ElementCatalogue::Column& column = catalogue.*rule.column;
+  const std::string compared = comparedText(rule, typed);
+  int found = 0;
+  for (int i = 1; i <= static_cast<int>(ELEMENT_COUNT); ++i)
+    if (textEquals(column[i], compared)) found = i;
+  return found;
 }
 
 // The prompt stands on the menu screen, which is not cleared; the menu was just drawn, so
 // foundIndex is 0 on entry and stays 0 when nothing matches.
 void LookupProgram::search(std::string_view prompt, SearchRule rule) {
   console_.moveCursor(PROMPT_ROW, PROMPT_COLUMN);
-  const std::string typed = console_.inputLine(prompt);
-  searchText_ = comparedText(rule, typed);
-  foundIndex_ = findCompared(catalogue_.*rule.column, searchText_);
+  foundIndex_ = findElement(catalogue_, rule, console_.inputLine(prompt));
   if (foundIndex_ != 0)
     showReport();
   else

@@ -23,19 +23,18 @@ bool isStringIntroducer(std::uint8_t b) { return b == ']' || b == 'P' || b == '_
 bool isFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7e; }
 bool isParameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3f; }
 bool isIntermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2f; }
-// Whether every byte is a digit: rxvt's shifted keys put $ after digits only.
-bool onlyDigits(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::uint8_t byteAt(std::string_view bytes, std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); }
 
-// How far the held bytes go towards one whole unit (a sequence or a character): not yet
-// whole, whole after `length` bytes, or broken before byte `length`; a character's
-// extent is the code page's UTF-8 rule.
-using Extent = Utf8Extent;
+// How far the held bytes go towards one whole control sequence: not yet whole, whole after
+// `length` bytes, or broken before byte `length`.
+struct Extent {
+  enum class Kind { Incomplete, Complete, Broken } kind;
+  std::size_t length = 0;
+};
 
-Extent utf8Extent(std::string_view bytes, std::size_t start) { return readUtf8(bytes.substr(start)); }
+// A character's extent is the code page's UTF-8 rule.
+Utf8Extent utf8Extent(std::string_view bytes, std::size_t start) { return readUtf8(bytes.substr(start)); }
 
 // An old-style mouse report, Esc [ M and three values (button, column, row), each 32 plus
 // the number: one byte, or one UTF-8 character where the terminal encodes them so.
@@ -44,9 +43,9 @@ Extent mouseReportExtent(std::string_view bytes) {
   std::size_t i = 3;
   for (std::size_t value = 0; value < VALUES; ++value) {
     if (i == bytes.size()) return {Extent::Kind::Incomplete};
-    const Extent character = utf8Extent(bytes, i);
-    if (character.kind == Extent::Kind::Incomplete) return {Extent::Kind::Incomplete};
-    i += character.kind == Extent::Kind::Complete ? character.length : 1;
+    const Utf8Extent character = utf8Extent(bytes, i);
+    if (character.kind == Utf8Extent::Kind::Incomplete) return {Extent::Kind::Incomplete};
+    i += character.kind == Utf8Extent::Kind::Complete ? character.length : 1;
   }
   return {Extent::Kind::Complete, i};
 }
@@ -69,7 +68,7 @@ Extent sequenceExtent(std::string_view bytes) {
   while (i < size && isParameter(byteAt(bytes, i))) ++i;
   if (bytes[1] == '[') {
     while (i < size && isIntermediate(byteAt(bytes, i))) {
-      if (bytes[i] == '$' && i > 2 && onlyDigits(bytes.substr(2, i - 2)))
+      if (bytes[i] == '$' && allDigits(bytes.substr(2, i - 2)))  // rxvt: $ after a number alone
         return {Extent::Kind::Complete, i + 1};
       ++i;
     }
@@ -192,8 +191,8 @@ TermDecoder::Progress TermDecoder::resolveEscape() {
   }
   if (second >= 0x80) {
     // Alt with a character beyond ASCII: no PC key sends it, so it is dropped whole.
-    const Extent extent = utf8Extent(held_, 1);
-    if (extent.kind == Extent::Kind::Incomplete) return Progress::Wait;
+    const Utf8Extent extent = utf8Extent(held_, 1);
+    if (extent.kind == Utf8Extent::Kind::Incomplete) return Progress::Wait;
     held_.erase(0, 1 + extent.length);
     return Progress::Go;
   }
@@ -232,9 +231,9 @@ TermDecoder::Progress TermDecoder::resolveSequence(std::size_t escAt) {
 
 // A typed character beyond ASCII: its code-page-437 code once all its bytes are here.
 TermDecoder::Progress TermDecoder::resolveUtf8() {
-  const Extent extent = utf8Extent(held_, 0);
-  if (extent.kind == Extent::Kind::Incomplete) return Progress::Wait;
-  if (extent.kind == Extent::Kind::Complete) emit(typedCharacter(extent.character));
+  const Utf8Extent extent = utf8Extent(held_, 0);
+  if (extent.kind == Utf8Extent::Kind::Incomplete) return Progress::Wait;
+  if (extent.kind == Utf8Extent::Kind::Complete) emit(typedCharacter(extent.character));
   held_.erase(0, extent.length);
   return Progress::Go;
 }

@@ -95,12 +95,9 @@ std::optional<TermKeyPress> exactSequence(std::string_view bytes) {
 
 // xterm's modifier parameter, a number of at most three digits, read by its bits.
 std::optional<PcModifiers> xtermModifiers(std::string_view parameter) {
-  if (parameter.empty() || parameter.size() > 3) return std::nullopt;
+  if (!allDigits(parameter) || parameter.size() > 3) return std::nullopt;
   int value = 0;
-  for (char c : parameter) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
+  for (char c : parameter) value = value * 10 + (c - '0');
   if (value < 1) return std::nullopt;
   const int bits = value - 1;
   PcModifiers modifiers;
@@ -109,76 +106,106 @@ std::optional<PcModifiers> xtermModifiers(std::string_view parameter) {
   return modifiers;
 }
 
-// A number of at least one digit, as key numbers and modifier parameters are.
-bool allDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
+// What stands between a modified sequence's introducer and its final byte.
+enum class Shape : std::uint8_t {
+  NumberAndModifier,  // n ; m, the final ~
+  OneAndModifier,     // 1 ; m or ; m, any final
+  Modifier,           // m
+  RxvtNumber,         // n, the final one of RXVT_SUFFIXES
+};
+
+// A modified sequence's shape, and its unmodified form: '#' stands for the key's number,
+// '$' for the final byte; the fallback is tried where the form names no key.
+struct ModifiedForm {
+  char introducer;
+  Shape shape;
+  std::string_view form, fallback;
+};
+// clang-format off
+constexpr ModifiedForm MODIFIED_FORMS[] = {
+    {'[', Shape::NumberAndModifier, "\x1b[#~", ""},         // xterm, VTE, kitty, tmux
+    {'[', Shape::OneAndModifier,    "\x1b[$",  "\x1bO$"},   // xterm, VTE, kitty, tmux (SS3: F1 to F4)
+    {'O', Shape::Modifier,          "\x1bO$",  ""},         // older xterm and konsole
+    {'[', Shape::RxvtNumber,        "\x1b[#~", ""},         // rxvt
+};
+// clang-format on
+
+// The key's number and the modifiers, where `body` has the shape; the final byte is
+// `final`.
+struct ShapeReading {
+  std::string_view number;
+  std::optional<PcModifiers> modifiers;
+};
+std::optional<ShapeReading> readShape(Shape shape, std::string_view body, char final) {
+  const std::size_t separator = body.find(';');
+  const std::string_view first = body.substr(0, separator);
+  const std::string_view rest = separator == std::string_view::npos ? "" : body.substr(separator + 1);
+  switch (shape) {
+    case Shape::NumberAndModifier:
+      if (separator == std::string_view::npos || final != '~' || !allDigits(first)) return std::nullopt;
+      return ShapeReading{first, xtermModifiers(rest)};
+    case Shape::OneAndModifier:
+      if (separator == std::string_view::npos || !(first.empty() || first == "1")) return std::nullopt;
+      return ShapeReading{"", xtermModifiers(rest)};
+    case Shape::Modifier:
+      if (!allDigits(body)) return std::nullopt;
+      return ShapeReading{"", xtermModifiers(body)};
+    case Shape::RxvtNumber:
+      if (!allDigits(body)) return std::nullopt;
+      for (const auto& s : RXVT_SUFFIXES)
+        if (s.suffix == final) return ShapeReading{body, s.modifiers};
+      return ShapeReading{body, std::nullopt};
+  }
+  return std::nullopt;
 }
 
-// A modified sequence folded onto its unmodified form, with the modifiers it carried:
-//   xterm, VTE, kitty, tmux:  CSI 1 ; m X  -> CSI X  (or SS3 X: F1 to F4)
-//   xterm, VTE, kitty, tmux:  CSI n ; m ~  -> CSI n ~
-//   older xterm and konsole:  SS3 m X      -> SS3 X
-//   rxvt:                     CSI n $ ^ @  -> CSI n ~
+// A form with its number and final byte written in.
+std::string writtenForm(std::string_view form, std::string_view number, char final) {
+  std::string out;
+  for (char c : form) {
+    if (c == '#')
+      out += number;
+    else
+      out += c == '$' ? final : c;
+  }
+  return out;
+}
+
+// A modified sequence folded onto its unmodified form, with the modifiers it carried; the
+// first form whose introducer and shape fit decides.
 std::optional<TermKeyPress> modifierForm(std::string_view bytes) {
   const char introducer = bytes[1];
   const char final = bytes.back();
   const std::string_view body = bytes.substr(2, bytes.size() - 3);
-  const std::size_t separator = body.find(';');
-  std::string canonical = std::string("\x1b") + introducer;
-  std::string fallback;
-  std::optional<PcModifiers> modifiers;
-  if (introducer == '[' && separator != std::string_view::npos) {
-    const std::string_view first = body.substr(0, separator);
-    modifiers = xtermModifiers(body.substr(separator + 1));
-    if (final == '~' && allDigits(first)) {
-      canonical += std::string(first) + '~';
-    } else if (first.empty() || first == "1") {
-      canonical += final;
-      fallback = std::string("\x1bO") + final;
-    } else {
-      return std::nullopt;
-    }
-  } else if (introducer == 'O' && allDigits(body)) {
-    modifiers = xtermModifiers(body);
-    canonical += final;
-  } else if (introducer == '[' && allDigits(body)) {
-    for (const auto& s : RXVT_SUFFIXES)
-      if (s.suffix == final) modifiers = s.modifiers;
-    canonical += std::string(body) + '~';
+  for (const ModifiedForm& form : MODIFIED_FORMS) {
+    if (form.introducer != introducer) continue;
+    const auto reading = readShape(form.shape, body, final);
+    if (!reading) continue;
+    if (!reading->modifiers) return std::nullopt;
+    auto press = exactSequence(writtenForm(form.form, reading->number, final));
+    if (!press && !form.fallback.empty())
+      press = exactSequence(writtenForm(form.fallback, reading->number, final));
+    if (!press) return std::nullopt;
+    press->modifiers |= *reading->modifiers;
+    return press;
   }
-  if (!modifiers) return std::nullopt;
-  auto press = exactSequence(canonical);
-  if (!press && !fallback.empty()) press = exactSequence(fallback);
-  if (!press) return std::nullopt;
-  press->modifiers |= *modifiers;
-  return press;
+  return std::nullopt;
 }
 
-constexpr Keystroke X(std::uint8_t scan) { return Keystroke::extended(scan); }
-
-// Control bytes that are not simply their own code.
-struct ByteKey {
-  std::uint8_t byte;
-  Keystroke key;
-};
-// clang-format off
-constexpr ByteKey CONTROL_KEYS[] = {
-    {0, X(Scan::Ctrl2)},                // Ctrl-2 and Ctrl-Space type the null character
-    {127, Keystroke::character(8)},     // most terminals' Backspace; 8 is Backspace too
-};
-// clang-format on
-
-// The named keys that terminals send as a control byte, which Esc before makes Alt.
+// The named keys that terminals send as one control byte; Esc before one makes it Alt.
 struct ByteNamedKey {
   std::uint8_t byte;
   PcKey key;
 };
-constexpr ByteNamedKey ALT_NAMED_KEYS[] = {
+constexpr ByteNamedKey BYTE_NAMED_KEYS[] = {
     {'\r', K::Enter}, {8, K::Backspace}, {127, K::Backspace}, {'\t', K::Tab}, {' ', K::Space},
 };
+
+const ByteNamedKey* byteNamedKey(std::uint8_t byte) {
+  for (const auto& entry : BYTE_NAMED_KEYS)
+    if (entry.byte == byte) return &entry;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -189,15 +216,15 @@ std::optional<TermKeyPress> findSequence(std::string_view bytes) {
 }
 
 Keystroke controlKeystroke(std::uint8_t byte) {
-  for (const auto& entry : CONTROL_KEYS)
-    if (entry.byte == byte) return entry.key;
+  // Ctrl-2 and Ctrl-Space type the null character: the PC's Ctrl-2.
+  if (byte == 0) return ctrlTypewriterKeystroke(*typewriterKey('2'));
+  if (const ByteNamedKey* named = byteNamedKey(byte)) return *pcKeystroke(named->key, {});
   return Keystroke::character(byte);
 }
 
 std::optional<Keystroke> altKeystroke(std::uint8_t byte) {
   // Terminals send the character the layout gives; the US layout's key carries it.
   if (const TypewriterKey* key = typewriterKey(static_cast<char>(byte))) return altTypewriterKeystroke(*key);
-  for (const auto& entry : ALT_NAMED_KEYS)
-    if (entry.byte == byte) return pcKeystroke(entry.key, M::Alt);
+  if (const ByteNamedKey* named = byteNamedKey(byte)) return pcKeystroke(named->key, M::Alt);
   return std::nullopt;
 }
