@@ -61,79 +61,56 @@ unsigned quarters(std::uint64_t word) {
   return joinMask != 0 ? BOX_BY_JOINS[joinMask] : BLOCK_BY_QUARTERS[quarterMask];
 }
 
-// Rows are looked at in runs of this many cells, most of them blank on every screen.
-constexpr int RUN = 8;
-static_assert(TEXT_COLUMNS % RUN == 0);
-
 // The last column of a row that holds anything, a code other than the blank or a set
 // pixel, or 0 for a row of blank cells; the cells after it show blanks.
 int lastUsedColumn(const Screen& screen, int row) {
-  for (int run = TEXT_COLUMNS - RUN + 1; run >= 1; run -= RUN) {
-    if (screen.cellsBlank(row, run, RUN)) continue;
-    for (int column = run + RUN - 1;; --column)
+  for (int run = TEXT_COLUMNS - ROW_RUN + 1; run >= 1; run -= ROW_RUN) {
+    if (screen.cellsBlank(row, run, ROW_RUN)) continue;
+    for (int column = run + ROW_RUN - 1;; --column)
       if (!screen.cellsBlank(row, column, 1)) return column;
   }
   return 0;
 }
 
-// True when the eight codes are all printable ASCII (32 to 126), which code page 437 shows
-// as themselves: a byte below 32 borrows when 32 is taken from it, one above 126 reaches
-// 128 when 1 is added (a borrow or carry into the next byte starts only from a byte that
-// already fails, so it can only make the answer false).
-bool printableAscii(std::string_view eight) {
-  constexpr std::uint64_t ONES = 0x0101010101010101u, HIGH = 0x8080808080808080u;
-  std::uint64_t codes;
-  std::memcpy(&codes, eight.data(), sizeof codes);
-  return (((codes - 32 * ONES) | codes | (codes + ONES)) & HIGH) == 0;
-}
-
-// Writes the characters of a run of cells some of which were drawn on: the run's pixels and
-// its neighbours' are read once, and only the cells drawn on are compared with their glyphs.
-char* putDrawnRun(char* end, const Screen& screen, int row, int run) {
-  const Raster& r = screen.raster();
-  std::uint64_t words[RUN + 2];
-  words[0] = run > 1 ? r.cellWord(row, run - 1) : 0;
-  for (int i = 0; i < RUN; ++i) words[i + 1] = r.cellWord(row, run + i);
-  words[RUN + 1] = run + RUN <= TEXT_COLUMNS ? r.cellWord(row, run + RUN) : 0;
-  for (int i = 0; i < RUN; ++i) {
-    const int column = run + i;
-    const std::uint8_t code = screen.cell(row, column);
-    char32_t c = CP437_TO_UNICODE[code];
-    if (r.drawnOn(row, column, 1) && words[i + 1] != glyphWord(GLYPHS[code]))
-      c = drawnCharacter({words[i + 1], words[i], words[i + 2],
-                          row > 1 ? r.cellLine(row - 1, column, 7) : std::uint8_t{0},
-                          row < TEXT_ROWS ? r.cellLine(row + 1, column, 0) : std::uint8_t{0}});
-    end = putUtf8(end, c);
-  }
-  return end;
-}
+// A row as UTF-8 into a buffer of its greatest length.
+struct Utf8Row {
+  char* end;
+  void blanks(int count) { end = std::fill_n(end, count, ' '); }
+  void ascii(std::string_view codes) { end = std::copy(codes.begin(), codes.end(), end); }
+  void character(char32_t c) { end = putUtf8(end, c); }
+};
 
 // Appends one row without its trailing blanks. Every snapshot of the stream host passes
-// here for all 2,000 cells, so a row is built in a buffer of its greatest length, a run of
-// blank cells is written at once, a run of text that nothing was drawn on is copied as it
-// is, and only the cells drawn on are compared with their glyphs.
+// here for all 2,000 cells.
 void appendRow(std::string& out, const Screen& screen, int row) {
   const int last = lastUsedColumn(screen, row);
   if (last == 0) return;
   char buffer[TEXT_COLUMNS * 4];
-  char* end = buffer;
-  for (int run = 1; run <= last; run += RUN) {
-    if (screen.cellsBlank(row, run, RUN)) {
-      end = std::fill_n(end, RUN, ' ');
-    } else if (screen.raster().drawnOn(row, run, RUN)) {
-      end = putDrawnRun(end, screen, row, run);
-    } else if (const std::string_view codes = screen.codes(row, run, RUN); printableAscii(codes)) {
-      end = std::copy(codes.begin(), codes.end(), end);
-    } else {
-      for (const char code : codes) end = putUtf8(end, CP437_TO_UNICODE[static_cast<std::uint8_t>(code)]);
-    }
-  }
+  Utf8Row text{buffer};
+  readShownRow(screen, row, last, text);
   // Every blank cell gave one blank byte and no other character has one in its UTF-8.
-  while (end != buffer && end[-1] == ' ') --end;
-  out.append(buffer, static_cast<std::size_t>(end - buffer));
+  while (text.end != buffer && text.end[-1] == ' ') --text.end;
+  out.append(buffer, static_cast<std::size_t>(text.end - buffer));
 }
 
 }  // namespace
+
+void shown_row::drawnRun(const Screen& screen, int row, int run, char32_t (&characters)[ROW_RUN]) {
+  const Raster& r = screen.raster();
+  std::uint64_t words[ROW_RUN + 2];
+  words[0] = run > 1 ? r.cellWord(row, run - 1) : 0;
+  for (int i = 0; i < ROW_RUN; ++i) words[i + 1] = r.cellWord(row, run + i);
+  words[ROW_RUN + 1] = run + ROW_RUN <= TEXT_COLUMNS ? r.cellWord(row, run + ROW_RUN) : 0;
+  for (int i = 0; i < ROW_RUN; ++i) {
+    const int column = run + i;
+    const std::uint8_t code = screen.cell(row, column);
+    characters[i] = CP437_TO_UNICODE[code];
+    if (r.drawnOn(row, column, 1) && words[i + 1] != glyphWord(GLYPHS[code]))
+      characters[i] = drawnCharacter({words[i + 1], words[i], words[i + 2],
+                                      row > 1 ? r.cellLine(row - 1, column, 7) : std::uint8_t{0},
+                                      row < TEXT_ROWS ? r.cellLine(row + 1, column, 0) : std::uint8_t{0}});
+  }
+}
 
 char32_t shownCharacter(const Screen& screen, int row, int column) {
   const Raster& r = screen.raster();

@@ -75,13 +75,20 @@ std::vector<std::string> TermOutput::noticeLines(int rows, int columns) {
 // Graphics mode draws in white, text mode in light grey; the edit mark is reverse video
 // (overwrite) or underline (insert) on the character of its cell.
 void TermOutput::computeWanted(const Screen& screen) {
+  struct WantedRow {
+    Shown* cell;
+    std::uint8_t style;
+    void blanks(int count) { cell = std::fill_n(cell, count, Shown{U' ', style}); }
+    void ascii(std::string_view codes) {
+      for (const char c : codes) *cell++ = {static_cast<char32_t>(c), style};
+    }
+    void character(char32_t c) { *cell++ = {isShowable(c) ? c : UNSHOWABLE, style}; }
+  };
   const std::uint8_t base =
       screen.mode() == ScreenMode::GraphicsMode ? CellStyle::White : CellStyle::LightGrey;
   for (int row = 1; row <= TEXT_ROWS; ++row) {
-    for (int column = 1; column <= TEXT_COLUMNS; ++column) {
-      const char32_t c = shownCharacter(screen, row, column);
-      wanted_[(row - 1) * TEXT_COLUMNS + (column - 1)] = {isShowable(c) ? c : UNSHOWABLE, base};
-    }
+    WantedRow cells{&wanted_[static_cast<std::size_t>(row - 1) * TEXT_COLUMNS], base};
+    readShownRow(screen, row, TEXT_COLUMNS, cells);
   }
   const Cursor cursor = screen.cursor();
   if (screen.mark() != EditMark::None)
