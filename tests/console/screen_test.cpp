@@ -98,6 +98,8 @@ TEST(ScreenWriting, FitCheckWrapAndLineEnds) {
        {{7, std::string(70, ' ') + "0123456789"}, {8, "z"}}, {8, 2}},
       {"empty line is only a line end", 9, 40, "", true, "", {{9, ""}}, {10, 1}},
       {"write leaves wrap pending at 81", 3, 71, "0123456789", false, "", {{3, std::string(70, ' ') + "0123456789"}}, {3, 81}},
+      {"a character after the pending wrap starts the next row", 3, 71, "0123456789", false, "z",
+       {{3, std::string(70, ' ') + "0123456789"}, {4, "z"}}, {4, 2}},
       {"line on row 23 does not scroll", 23, 1, "row23", true, "", {{23, "row23"}, {24, ""}}, {24, 1}},
   };
   // clang-format on

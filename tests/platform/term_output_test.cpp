@@ -163,6 +163,33 @@ TEST(TermOutput, FramesAreDrawnByTheirConnections) {
   EXPECT_EQ(model.cell(10, 40).foreground, 97);
 }
 
+// A cell with pixels that join no neighbour shows the block character of the quarters that
+// hold them: every one of the fifteen, each in a cell of its own between blank ones.
+TEST(TermOutput, LoosePixelsShowAsTheQuarterBlocksTheyFill) {
+  struct Quarter {
+    int x, y;  // a pixel inside the quarter, off the cell's edges
+  };
+  constexpr Quarter QUARTERS[] = {
+      {2, 2}, {5, 2}, {2, 5}, {5, 5}};  // top left, top right, bottom left, bottom right
+  const std::string expected = "▘ ▝ ▀ ▖ ▌ ▞ ▛ ▗ ▚ ▐ ▜ ▄ ▙ ▟ █";
+  Screen screen;
+  screen.setMode(ScreenMode::GraphicsMode);
+  for (int mask = 1; mask < 16; ++mask) {
+    const int left = (mask - 1) * 2 * 8, top = 8;  // row 2, columns 1, 3, 5 ...
+    for (int quarter = 0; quarter < 4; ++quarter)
+      if (mask & (1 << quarter))
+        screen.drawLine(left + QUARTERS[quarter].x, top + QUARTERS[quarter].y, left + QUARTERS[quarter].x,
+                        top + QUARTERS[quarter].y);
+  }
+  TermOutput output;
+  TerminalModel model = startedModel(25, 80);
+  model.feed(output.frame(screen));
+  EXPECT_EQ(model.faults, std::vector<std::string>{});
+  EXPECT_EQ(model.text(2, 1, 29), expected);
+  EXPECT_EQ(model.row(1), std::string(80, ' '));
+  EXPECT_EQ(model.row(3), std::string(80, ' '));
+}
+
 TEST(TermOutput, ControlCodesInCellsShowAsTheirPictures) {
   Screen screen;
   screen.moveCursor(1, 1);

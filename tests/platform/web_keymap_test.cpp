@@ -131,6 +131,35 @@ TEST(WebKeymap, AltGrTypesAndMetaBelongsToTheBrowser) {
 }
 // clang-format on
 
+// With Ctrl the whole numeric pad is the cursor keys by place, whether Num Lock makes it send
+// digits or the names of those keys: the PC's Ctrl cursor key where pollKey delivers one, else
+// nothing (the browser keeps the key). With Alt none is delivered.
+TEST(WebKeymap, EveryPadKeyWithCtrlIsItsCursorKey) {
+  struct PadCase {
+    const char *code, *digit, *name;
+    std::optional<Keystroke> withCtrl;
+  };
+  // clang-format off
+  const PadCase pad[] = {
+      {"Numpad7", "7", "Home", ext(119)},     {"Numpad8", "8", "ArrowUp", std::nullopt},
+      {"Numpad9", "9", "PageUp", ext(132)},   {"Numpad4", "4", "ArrowLeft", ext(115)},
+      {"Numpad5", "5", "Clear", std::nullopt}, {"Numpad6", "6", "ArrowRight", ext(116)},
+      {"Numpad1", "1", "End", ext(117)},      {"Numpad2", "2", "ArrowDown", std::nullopt},
+      {"Numpad3", "3", "PageDown", ext(118)}, {"Numpad0", "0", "Insert", std::nullopt},
+      {"NumpadDecimal", ".", "Delete", std::nullopt},
+  };
+  // clang-format on
+  std::vector<Case> cases;
+  for (const PadCase& key : pad) {
+    for (const char* sent : {key.digit, key.name}) {
+      cases.push_back({key.code, sent, CTRL, key.withCtrl});
+      cases.push_back({key.code, sent, CTRL | SHIFT, key.withCtrl});
+      cases.push_back({key.code, sent, ALT, std::nullopt});
+    }
+  }
+  expectTyped(cases);
+}
+
 TEST(WebEvent, EveryKeystrokeTravelsAsOneNonNegativeNumber) {
   for (int kind = 0; kind < 3; ++kind) {
     for (int code = 0; code < 256; ++code) {
