@@ -19,6 +19,7 @@
 
 #include "console/console.h"
 #include "lookup/lookup.h"
+#include "platform/picture/sharp_scale.h"
 #include "tests/support/headless_host.h"
 #include "tests/support/key_script.h"
 #include "tests/support/process.h"
@@ -166,6 +167,34 @@ TEST_F(WindowHostTest, PictureIsTheDisplayPixelsOfMenuMarksAndReportSheet) {
     ASSERT_EQ(frame.height, 1000);
     EXPECT_EQ(frame.picture, (PictureRect{0, 0, 1280, 1000}));
     expectWholePicture(frame, c.screen.displayPixels(), WHITE);
+  }
+}
+
+// Where whole factors do not fit, a present after a present redraws only the rows that
+// changed: the drawable is then exactly the new screen scaled whole, black around it.
+TEST_F(WindowHostTest, EachPresentAtAnyOtherSizeIsTheScreenScaledWhole) {
+  const IronSession session = ironSession();
+  WindowHost host(sized(1000, 1000));
+  const Screen* screens[] = {&session.menu, &session.overwriteMark, &session.insertMark, &session.report,
+                             &session.menu};
+  for (const Screen* screen : screens) {
+    host.present(*screen, Moment::PollKey);
+    const auto frame = host.readFrame();
+    ASSERT_EQ(frame.picture, (PictureRect{0, 125, 1000, 750}));
+    std::vector<std::uint32_t> scaled;
+    sharpScale(screen->displayPixels(), WHITE, sharpTaps(SCREEN_WIDTH, 1000), sharpTaps(SCREEN_HEIGHT, 750),
+               scaled);
+    int wrong = 0;
+    for (int y = 0; y < frame.height && wrong < 5; ++y) {
+      for (int x = 0; x < frame.width && wrong < 5; ++x) {
+        const bool inside = y >= 125 && y < 875;
+        const std::uint32_t want = inside ? scaled[static_cast<std::size_t>(y - 125) * 1000 + x] : BLACK;
+        if (frame.at(x, y) == want) continue;
+        ++wrong;
+        ADD_FAILURE() << "drawable pixel (" << x << "," << y << ") is " << std::hex << frame.at(x, y)
+                      << ", want " << want;
+      }
+    }
   }
 }
 
