@@ -254,10 +254,10 @@ void WindowHost::bell(const Screen& now) {
   SDL_PauseAudioDevice(audio_, 0);
 }
 
-// The picture's place follows the drawable's size in pixels, not the window's in points; the
-// window is then drawn whole, black around the picture. At whole factors the scaling repeats
-// each pixel exactly; at any other size nearest-pixel scaling would make some strokes a
-// drawable pixel thicker than others, so it is sharp bilinear.
+// The picture's place follows the size of the window's pixels (its surface, made anew by SDL
+// after a resize); the window is then drawn whole, black around the picture. At whole factors the scaling
+// repeats each pixel exactly; at any other size nearest-pixel scaling would make some strokes a drawable
+// pixel thicker than others, so it is sharp bilinear.
 void WindowHost::measure() {
   surface_ = SDL_GetWindowSurface(window_);
   if (surface_ == nullptr) return;
@@ -287,6 +287,7 @@ void WindowHost::copyRows(RowSpan rows) {
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
+// What the window shows is its surface; the display's format converted to the picture's.
 WindowHost::Frame WindowHost::readFrame() {
   Frame frame;
   if (surface_ == nullptr) return frame;
