@@ -123,7 +123,8 @@ std::string withoutTrailingZeros(std::string text) {
 std::optional<std::string> leadingNumber(std::string_view text) {
   while (!text.empty() && (text.front() == '(' || text.front() == '~')) text.remove_prefix(1);
   std::size_t end = 0;
-  while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.' || text[end] == ','))
+  while (end < text.size() &&
+         ((text[end] >= '0' && text[end] <= '9') || text[end] == '.' || text[end] == ','))
     ++end;
   std::string number(text.substr(0, end));
   for (char& c : number)
@@ -232,20 +233,24 @@ const Sources SOURCES[] = {
 
 // gperiodic's value by the column's form, before the other references are consulted.
 std::optional<Derived> fromGperiodic(Column column, const std::string& printed) {
-  if (column == Configuration) return Derived{configurationOf(printed), "gperiodic's first configuration, rewritten"};
+  if (column == Configuration)
+    return Derived{configurationOf(printed), "gperiodic's first configuration, rewritten"};
   const std::optional<std::string> number = leadingNumber(printed);
   if (!number) return std::nullopt;
   switch (column) {
-    case Mass: return Derived{massOf(*number), "gperiodic's atomic weight, at most 8 characters"};
+    case Mass:
+      return Derived{massOf(*number), "gperiodic's atomic weight, at most 8 characters"};
     case MeltingPoint:
     case BoilingPoint:
-      return Derived{celsiusOf(*number), "gperiodic's kelvins (the first of a range) to degrees C, K - 273.15 to "
-                                         "the kelvins' decimals"};
+      return Derived{celsiusOf(*number),
+                     "gperiodic's kelvins (the first of a range) to degrees C, K - 273.15 to "
+                     "the kelvins' decimals"};
     case FusionHeat:
       if (number->find('.') == std::string::npos)
         return Derived{*number + ".0", "gperiodic's whole number written to one decimal"};
       return Derived{*number, "gperiodic's value, the first of a range"};
-    default: return Derived{*number, "gperiodic's value, the first of a range"};
+    default:
+      return Derived{*number, "gperiodic's value, the first of a range"};
   }
 }
 
@@ -269,9 +274,11 @@ std::optional<Derived> fromTwoReferences(Column column, std::size_t k, const std
   }
   const auto agree = column == Mass ? agreeWithinRounding : agreeWithinFiveKelvins;
   if (!agree(b, l) || agree(gperiodicNumber, b) || agree(gperiodicNumber, l)) return std::nullopt;
-  if (column == Mass) return Derived{massOf(b), "bodr's mass, which libelemental states too, over gperiodic's"};
-  return Derived{celsiusOf(b), "bodr's kelvins to degrees C, where bodr and libelemental agree within 5 K and "
-                               "gperiodic's reading differs from both by more"};
+  if (column == Mass)
+    return Derived{massOf(b), "bodr's mass, which libelemental states too, over gperiodic's"};
+  return Derived{celsiusOf(b),
+                 "bodr's kelvins to degrees C, where bodr and libelemental agree within 5 K and "
+                 "gperiodic's reading differs from both by more"};
 }
 
 // What doc/data.md's rules give for atomic number k in the column.
@@ -337,9 +344,9 @@ const ElementCatalogue& catalogue() {
 }
 
 const ElementCatalogue::Column& storedColumn(Column column) {
-  constexpr ElementCatalogue::Column ElementCatalogue::* MEMBERS[] = {
-      &ElementCatalogue::mass,         &ElementCatalogue::configuration, &ElementCatalogue::radius,
-      &ElementCatalogue::density,      &ElementCatalogue::meltingPoint,  &ElementCatalogue::boilingPoint,
+  constexpr ElementCatalogue::Column ElementCatalogue::*MEMBERS[] = {
+      &ElementCatalogue::mass,      &ElementCatalogue::configuration, &ElementCatalogue::radius,
+      &ElementCatalogue::density,   &ElementCatalogue::meltingPoint,  &ElementCatalogue::boilingPoint,
       &ElementCatalogue::fusionHeat};
   return catalogue().*MEMBERS[column];
 }
@@ -353,7 +360,8 @@ const Exception* exceptionAt(std::size_t k, Column column) {
 TEST(ElementValues, ReferenceTablesHoldEveryElement) {
   for (const Table* table : {&references().gperiodic, &references().bodr, &references().libelemental}) {
     ASSERT_EQ(table->size(), ELEMENT_COUNT);
-    for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) EXPECT_EQ((*table)[k - 1].at("number"), std::to_string(k));
+    for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k)
+      EXPECT_EQ((*table)[k - 1].at("number"), std::to_string(k));
   }
 }
 
@@ -374,13 +382,13 @@ TEST(ElementValues, EveryChosenValueIsWhatTheRulesGive) {
       const Derived derived = derive(column, k);
       const Exception* exception = exceptionAt(k, column);
       const std::string expected = exception ? std::string(exception->value) : derived.value;
-      EXPECT_EQ(stored, expected) << catalogue().name[k] << " (" << k << "), " << COLUMN_NAMES[column] << ": stored \""
-                                  << stored << "\", expected \"" << expected << "\" by "
+      EXPECT_EQ(stored, expected) << catalogue().name[k] << " (" << k << "), " << COLUMN_NAMES[column]
+                                  << ": stored \"" << stored << "\", expected \"" << expected << "\" by "
                                   << (exception ? "the judgement call: " + std::string(exception->reason)
                                                 : "the rule: " + derived.rule);
       if (exception) {
-        EXPECT_NE(derived.value, exception->value)
-            << catalogue().name[k] << ", " << COLUMN_NAMES[column] << ": the rules give the exception's value";
+        EXPECT_NE(derived.value, exception->value) << catalogue().name[k] << ", " << COLUMN_NAMES[column]
+                                                   << ": the rules give the exception's value";
       }
     }
   }
