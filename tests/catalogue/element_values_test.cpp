@@ -312,7 +312,7 @@ struct Exception {
 
 // clang-format off
 const Exception EXCEPTIONS[] = {
-    {22, Mass, "47.90", "a form the record table's description quotes, naming no element; titanium's standard atomic weight until 1979, beside the 47.867 of all three references"},
+    {22, Mass, "47.90", "a form the record table's description quotes, naming no element; an older standard atomic weight of titanium, where all three references give 47.867"},
     {17, MeltingPoint, "-101.00", "a form the record table's description quotes, naming no element; the rule's -101 written with the two zeros the form shows"},
     {7, Density, "0.0012500", "a form the record table's description quotes, naming no element; 1.2500 g/L, where libelemental gives 1.251"},
     {32, Radius, "122", "gperiodic prints 122.5-137; 122 is the covalent radius gperiodic and bodr both give, as the column holds whole numbers"},
