@@ -4,9 +4,11 @@
 // judgement calls are one table of exceptions, each with its reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -248,9 +250,9 @@ std::optional<Derived> fromGperiodic(Column column, const std::string& printed) 
     case FusionHeat:
       if (number->find('.') == std::string::npos)
         return Derived{*number + ".0", "gperiodic's whole number written to one decimal"};
-      return Derived{*number, "gperiodic's value, the first of a range"};
+      return Derived{*number, "gperiodic's value (of a range, the first number)"};
     default:
-      return Derived{*number, "gperiodic's value, the first of a range"};
+      return Derived{*number, "gperiodic's value (of a range, the first number)"};
   }
 }
 
@@ -290,8 +292,10 @@ Derived derive(Column column, std::size_t k) {
   const std::string& printed = references().gperiodic[k - 1].at(SOURCES[column].gperiodic);
   std::optional<Derived> derived = fromGperiodic(column, printed);
   if (!derived) {
-    const char* fallback = SOURCES[column].libelemental;
-    const std::optional<std::string> number = fallback ? leadingNumber(lib.at(fallback)) : std::nullopt;
+    // Only the radius and the heat of fusion fall back on libelemental.
+    const bool fallsBack = column == Radius || column == FusionHeat;
+    const std::optional<std::string> number =
+        fallsBack ? leadingNumber(lib.at(SOURCES[column].libelemental)) : std::nullopt;
     if (!number) return {"", "no reference has a value"};
     const bool whole = number->find('.') == std::string::npos;
     return {column == FusionHeat && whole ? *number + ".0" : *number,
@@ -369,6 +373,8 @@ TEST(ElementValues, ReferenceTablesHoldEveryElement) {
 // stands; a failure names the element, the column, the stored value, the expected one and
 // the rule or reason behind it.
 TEST(ElementValues, EveryChosenValueIsWhatTheRulesGive) {
+  for (const Table* table : {&references().gperiodic, &references().bodr, &references().libelemental})
+    ASSERT_EQ(table->size(), ELEMENT_COUNT) << "a reference table is missing or short";
   std::size_t compared = 0;
   for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
     for (int c = Mass; c <= FusionHeat; ++c) {
