@@ -5,8 +5,10 @@
 # so it runs under xvfb-run. Needs the packages gperiodic (3.0.3-1) and xvfb.
 set -eu
 cd "$(dirname "$0")"
-command -v gperiodic >/dev/null && command -v xvfb-run >/dev/null ||
-  { echo "needs the Debian packages gperiodic and xvfb" >&2; exit 2; }
+if ! command -v gperiodic >/dev/null || ! command -v xvfb-run >/dev/null; then
+  echo "needs the Debian packages gperiodic and xvfb" >&2
+  exit 2
+fi
 
 # The report's labels, in the order of the columns written.
 labels=("Atomic Weight (u.m)" "Electronic Configuration" "Atomic Radius (pm)" "Covalent Radius (pm)"

@@ -37,6 +37,7 @@ int main() {
   }
 }
 PROGRAM
-g++ -std=c++17 -w "$work/dump.cc" $(pkg-config --cflags --libs libelemental) -o "$work/dump"
+read -ra flags <<< "$(pkg-config --cflags --libs libelemental)"
+g++ -std=c++17 -w "$work/dump.cc" "${flags[@]}" -o "$work/dump"
 "$work/dump" > libelemental.tsv.new
 mv libelemental.tsv.new libelemental.tsv
