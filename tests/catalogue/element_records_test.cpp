@@ -1,7 +1,7 @@
 // The embedded element records against the rules of the element table: thirteen well-formed
 // fields per line, the forms and lengths of each column, the columns and rows given in full,
-// the places of the unknown-value marker, and the values chosen by judgement. Where each
-// value comes from, and why each judgement call was made, is doc/data.md.
+// the places of the unknown-value marker, and a few values in the forms the table quotes.
+// element_values_test.cpp derives every chosen value again from the reference data.
 #include "catalogue/element_records.h"
 
 #include <gtest/gtest.h>
@@ -541,7 +541,7 @@ void expectStored(std::span<const StoredValue> values) {
   }
 }
 
-// Values in the stored forms that the element table states, and the elements whose data is
+// Values in the stored forms that the element table quotes, and the elements whose data is
 // most often looked at.
 TEST(ElementRecords, CarriesTheStatedForms) {
   // clang-format off
@@ -551,30 +551,7 @@ TEST(ElementRecords, CarriesTheStatedForms) {
       {74, Symbol, "w"},           {92, Symbol, "u"},            {55, Name, "cesium"},
       {26, Configuration, "[Ar]3d(6)4s(2)"}, {46, Configuration, "[Kr]4d(10)"},
       {80, MeltingPoint, "-38.87"}, {80, BoilingPoint, "356.58"}, {80, Density, "13.546"},
-      {74, MeltingPoint, "3407"},  {74, Density, "19.25"},
-  };
-  // clang-format on
-  expectStored(values);
-}
-
-// The values chosen where the references lack a value, disagree or are wrong, as
-// doc/data.md lists them (its "Judgement calls" and "Gas densities"): a change here is a
-// change of that page.
-TEST(ElementRecords, TheJudgementCallsOfTheDataPageStand) {
-  // clang-format off
-  const StoredValue values[] = {
-      {35, Radius, "114"},          {88, Radius, "215"},
-      {10, FusionHeat, "0.335"},    {36, FusionHeat, "1.64"},     {65, FusionHeat, "10.15"},
-      {66, FusionHeat, "11.06"},    {67, FusionHeat, "17.0"},     {68, FusionHeat, "19.90"},
-      {69, FusionHeat, "16.84"},    {71, FusionHeat, "22.0"},     {63, FusionHeat, "9.21"},
-      {18, FusionHeat, "1.18"},     {24, FusionHeat, "21.0"},     {84, FusionHeat, "10.0"},
-      {42, FusionHeat, "27.6"},     {74, FusionHeat, "35.4"},     {75, FusionHeat, "33.2"},
-      {57, MeltingPoint, "920"},    {94, MeltingPoint, "641"},    {98, MeltingPoint, "900"},
-      {83, BoilingPoint, "1564"},   {61, BoilingPoint, "3000"},   {57, BoilingPoint, "3457"},
-      {46, BoilingPoint, "3140"},   {78, Density, "21.45"},
-      {7, Density, "0.0012500"},    {8, Density, "0.001429"},     {9, Density, "0.001696"},
-      {10, Density, "0.0008999"},   {17, Density, "0.003214"},    {18, Density, "0.0017837"},
-      {36, Density, "0.003733"},    {54, Density, "0.005887"},
+      {74, MeltingPoint, "3422"},  {74, Density, "19.25"},
   };
   // clang-format on
   expectStored(values);

@@ -130,7 +130,7 @@ TEST(OneShot, JsonHasTheThirteenFieldsWithTheUnknownMarkerAsNull) {
       {"name", "iron"},
       {"symbol", "fe"},
       {"atomic_number", "26"},
-      {"atomic_mass", "55.847"},
+      {"atomic_mass", "55.845"},
       {"group", "VIIIB"},
       {"description", "transition element"},
       {"electron_configuration", "[Ar]3d(6)4s(2)"},
