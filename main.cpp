@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -104,13 +103,13 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
 int lookUpFromCommandLine(std::span<const std::string_view> queries, OneShotFormat format) {
   const OneShotResult result = lookUpQueries(queries, format);
   const int printed = printToStandardOutput(result.output);
-  std::fputs(result.errors.c_str(), stderr);
+  writeStandardError(result.errors);
   return result.allFound ? printed : 1;
 }
 
 // A wrong argument: the usage on standard error and status 2, as a script expects.
 int usageError() {
-  std::fputs(USAGE.data(), stderr);
+  writeStandardError(USAGE);
   return 2;
 }
 
@@ -121,7 +120,7 @@ std::optional<GraphicsProtocol> graphicsFor(std::optional<GraphicsProtocol> aske
       decideGraphics(asked, {std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"),
                              std::getenv("KONSOLE_VERSION"), std::getenv("TMUX")});
   if (!decision.notice.empty() && isatty(STDOUT_FILENO) == 1)
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(decision.notice.size()), decision.notice.data());
+    writeStandardError(std::string(decision.notice) + "\n");
   return decision.protocol;
 }
 

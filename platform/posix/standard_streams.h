@@ -40,6 +40,10 @@ struct WriteOutcome {
 // pipe (EPIPE, with SIGPIPE ignored) is a reader that went away, not a failure.
 WriteOutcome writeWhole(int fd, std::string_view bytes);
 
+// Writes `text` to standard error as writeWhole does, so that a standard error another program
+// left non-blocking loses no line; a failure has nowhere left to be told and is let go.
+void writeStandardError(std::string_view text);
+
 // Writes `text` to standard output for the options that print and exit: 0 when it was
 // written or its reader went away, else 1 after one line on standard error.
 int printToStandardOutput(std::string_view text);
