@@ -82,7 +82,8 @@ class TerminalHost : public Presenter, public KeySource {
   std::string restoreText(int lowestRow) const;
   int lowestShownRow() const;
   bool noticeHoldsKeys() const;
-  void holdDecodedKeys();
+  // The decoded keys into the held ones; a Ctrl-C at a stop is returned instead.
+  std::optional<Keystroke> holdDecodedKeys();
   KeyRead nextDecoded(KeyWait wait);
   void waitForPipedBytes();
   // Reads what the terminal has into the decoder; false at its end.

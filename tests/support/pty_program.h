@@ -112,6 +112,35 @@ class PtyProgram {
     return true;
   }
 
+  // Types `bytes` at the terminal leaving the program's output unread, so that it is still in
+  // the kernel when the keys arrive; false when the terminal takes not all of them at once.
+  bool typeLeavingOutputUnread(std::string_view bytes) {
+    return ::write(master_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  }
+  // Whether the program has written something the model has not read yet.
+  bool outputUnread() const {
+    pollfd fd{master_, POLLIN, 0};
+    return ::poll(&fd, 1, 0) == 1;
+  }
+  // Whether the terminal's output is stopped (Ctrl-S with flow control on): the program's side
+  // cannot be written to.
+  bool outputStopped() const {
+    pollfd fd{slave_, POLLOUT, 0};
+    return ::poll(&fd, 1, 0) == 0;
+  }
+  // Polls `done` until it holds; false at the deadline.
+  static bool pollUntil(const std::function<bool()>& done) {
+    const auto end = Clock::now() + DEADLINE;
+    while (!done())
+      if (Clock::now() > end) return false;
+    return true;
+  }
+  // Reads what the program has written until it has written nothing for `quietMs`.
+  void readUntilQuiet(int quietMs) {
+    while (readOutput(quietMs)) {
+    }
+  }
+
   // Writes all of `bytes` on the piped standard input; false when the pipe takes no more.
   bool feedInput(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -120,6 +149,12 @@ class PtyProgram {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+  }
+  // Bytes written on the piped standard input that the program has not read yet.
+  int unreadInput() const {
+    int n = 0;
+    ::ioctl(input_, FIONREAD, &n);
+    return n;
   }
   // The end of the piped standard input, as the program sees it once it has read the rest.
   void closeInput() {
