@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -106,6 +107,39 @@ TEST_F(HostOnPty, ABurstOfThousandsOfKeystrokesArrivesWholeAndInOrder) {
   writer.join();
   EXPECT_EQ(matching, KEYS);
   EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+}
+
+// Behind the notice the keys wait, a bounded number of them in the host and the rest in the
+// kernel's queue, the terminal no longer read; all of them come in order once the picture is back.
+TEST_F(HostOnPty, KeysHeldBehindTheNoticeAreBoundedAndTheRestWaitsInTheKernel) {
+  winsize small{20, 70, 0, 0};
+  ::ioctl(master_, TIOCSWINSZ, &small);
+  TerminalHost host(decodedSetup());
+  constexpr int KEYS = 4096 + 2000;
+  std::string paste;
+  for (int i = 0; i < KEYS; ++i) paste += static_cast<char>('a' + i % 26);
+  ::fcntl(master_, F_SETFL, O_NONBLOCK);
+  for (std::size_t at = 0; at < paste.size();) {
+    const ssize_t n = ::write(master_, paste.data() + at, paste.size() - at);
+    if (n > 0) at += static_cast<std::size_t>(n);
+    EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (kernelQueue() == 0 && std::chrono::steady_clock::now() < deadline)
+    EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+  EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+  EXPECT_GT(kernelQueue(), 0) << "the host read everything";
+
+  winsize whole{25, 80, 0, 0};
+  ::ioctl(master_, TIOCSWINSZ, &whole);
+  std::raise(SIGWINCH);
+  int inOrder = 0;
+  for (int i = 0; i < KEYS; ++i) {
+    const KeyRead read = host.nextKeystroke(KeyWait::Key);
+    inOrder += read.status == KeyRead::Status::Key &&
+               read.key == Keystroke::character(static_cast<std::uint8_t>('a' + i % 26));
+  }
+  EXPECT_EQ(inOrder, KEYS);
 }
 
 TEST_F(HostOnPty, ASequenceSplitAcrossReadsIsOneKeyAndALoneEscComesByItsTimeout) {

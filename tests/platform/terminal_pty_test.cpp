@@ -440,18 +440,19 @@ TEST(TerminalPty, ASignalEndsTheProgramWhileTheOutputIsStopped) {
 }
 
 // The terminal's Ctrl-C does not throw away output the terminal has not read yet (a sequence
-// would be cut in the middle): the last frame arrives whole, then the restore string.
+// would be cut in the middle): every frame arrives whole, then the restore string. The frames
+// are more than the kernel's line buffer holds, so that part of them waits in its queue.
 TEST(TerminalPty, ASignalKeyKeepsTheOutputNotYetRead) {
   PtyProgram program(ORBITALIS_BINARY, {25, 80, true});
   ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
   program.readUntilQuiet(100);
-  EXPECT_TRUE(program.feedInput("a"));
-  ASSERT_TRUE(PtyProgram::pollUntil([&] { return program.unreadInput() == 0 && program.outputUnread(); }));
+  EXPECT_TRUE(program.feedInput("a26\r a1\r a2\r a3\r"));
+  ASSERT_TRUE(PtyProgram::pollUntil([&] { return program.unreadInput() == 0 && program.waitingForKeys(); }));
   EXPECT_TRUE(program.typeLeavingOutputUnread("\x03"));
   const int status = program.waitForEnd().value_or(-1);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
   expectRestored(program);
-  EXPECT_TRUE(program.model.contains("What is the atomic number? "));
+  EXPECT_TRUE(program.model.contains("lithium's report sheet...")) << program.model.row(1);
 }
 
 // The largest size a terminal can report costs the picture, not the terminal.

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -127,6 +129,19 @@ class PtyProgram {
   bool outputStopped() const {
     pollfd fd{slave_, POLLOUT, 0};
     return ::poll(&fd, 1, 0) == 0;
+  }
+  // Whether the program sleeps (in its wait for keys, once it has read them all and written
+  // its frames), as the kernel tells its state.
+  bool waitingForKeys() const {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) return false;
+    char text[512] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    const char* state = std::strrchr(text, ')');
+    return n > 0 && state != nullptr && state[1] == ' ' && state[2] == 'S';
   }
   // Polls `done` until it holds; false at the deadline.
   static bool pollUntil(const std::function<bool()>& done) {
