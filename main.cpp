@@ -93,7 +93,11 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
       .graphics = outputTerminal ? graphics : std::nullopt,
   });
   const RedirectedBytes* piped = inputTerminal ? nullptr : &terminal.pipedBytes();
-  if (outputTerminal) return runOn(terminal, terminal, &terminal, piped);
+  if (outputTerminal) {
+    const int status = runOn(terminal, terminal, &terminal, piped);
+    if (!terminal.graphicsFallback().empty()) writeStandardError(terminal.graphicsFallback() + "\n");
+    return status;
+  }
   StreamHost stream(STDOUT_FILENO);
   return runOn(stream, terminal, &terminal, piped);
 }
@@ -113,15 +117,16 @@ int usageError() {
   return 2;
 }
 
-// `--graphics[=NAME]`: the protocol, or none with the line that says why (shown where the
-// picture would be: it stays on the terminal's main screen).
-std::optional<GraphicsProtocol> graphicsFor(std::optional<GraphicsProtocol> asked) {
+// `--graphics[=NAME]`: the program with the protocol, or with the text picture and, after it
+// has ended, the line that says why, as the terminal host says it for a size that does not
+// fit images.
+int runWithGraphics(std::optional<GraphicsProtocol> asked) {
   const GraphicsDecision decision =
-      decideGraphics(asked, {std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"),
-                             std::getenv("KONSOLE_VERSION"), std::getenv("TMUX")});
-  if (!decision.notice.empty() && isatty(STDOUT_FILENO) == 1)
-    writeStandardError(std::string(decision.notice) + "\n");
-  return decision.protocol;
+      decideGraphics(asked, {std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"), std::getenv("KONSOLE_VERSION"),
+                             std::getenv("TMUX"), std::getenv("STY")});
+  const int status = runWithStandardStreams(decision.protocol);
+  if (!decision.notice.empty() && isatty(STDOUT_FILENO) == 1) writeStandardError(decision.notice + "\n");
+  return status;
 }
 
 }  // namespace
@@ -142,10 +147,10 @@ int main(int argc, char** argv) {
     if (option == "--window") return launchWindowProgram();
     if (option == "--help") return printToStandardOutput(std::string(USAGE) + std::string(HELP));
     constexpr std::string_view GRAPHICS_NAMED = "--graphics=";
-    if (option == "--graphics") return runWithStandardStreams(graphicsFor(std::nullopt));
+    if (option == "--graphics") return runWithGraphics(std::nullopt);
     if (option.starts_with(GRAPHICS_NAMED)) {
       if (const auto asked = graphicsProtocolNamed(option.substr(GRAPHICS_NAMED.size())))
-        return runWithStandardStreams(graphicsFor(asked));
+        return runWithGraphics(asked);
       return usageError();
     }
   }

@@ -261,6 +261,7 @@ void TerminalHost::remeasure() {
 
 std::string TerminalHost::pictureFrame(const Screen& screen) {
   const bool images = graphics_ && graphics_->fits();
+  if (graphics_ && !images) graphicsFallback_ = graphics_->fallbackLine();
   std::string bytes;
   if (images != graphicsShown_) {
     if (graphicsShown_) bytes = graphics_->erase();

@@ -58,6 +58,9 @@ class TerminalHost : public Presenter, public KeySource {
   bool leavesTextPicture() const {
     return pictureStays() && shownAny_ && !graphicsShown_ && !output_.tooSmall();
   }
+  // Why the text picture was drawn where images were asked for, as one line (the last reason
+  // when there were several); empty when it never was.
+  const std::string& graphicsFallback() const { return graphicsFallback_; }
 
  private:
   enum class Wake { Readable, Signal, Timeout };
@@ -95,6 +98,7 @@ class TerminalHost : public Presenter, public KeySource {
   TermOutput output_;
   std::optional<GraphicsOutput> graphics_;
   bool graphicsShown_ = false;  // the terminal shows images, not the text picture
+  std::string graphicsFallback_;
   Screen shownScreen_;
   bool shownAny_ = false;
   bool ended_ = false;  // restore() was called

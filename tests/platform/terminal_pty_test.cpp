@@ -455,6 +455,36 @@ TEST(TerminalPty, ASignalKeyKeepsTheOutputNotYetRead) {
   EXPECT_TRUE(program.model.contains("lithium's report sheet...")) << program.model.row(1);
 }
 
+// A --graphics that shows the text picture says why in one line once the program has ended,
+// below the shell's prompt line; a terminal whose reported size would make images too large
+// to draw is one of them.
+TEST(TerminalPty, GraphicsThatFallBackSayWhyAfterTheEnd) {
+  struct Case {
+    const char* option;
+    int pixelWidth, pixelHeight;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"--graphics=sixel", 0, 0, "orbitalis: the terminal reports no pixel size; showing the text picture"},
+      {"--graphics=sixel", 640, 400,
+       "orbitalis: the picture needs 640x400 pixels, 80x26 of the terminal's 8x16-pixel cells, and the terminal "
+       "has 80x25; showing the text picture"},
+      {"--graphics=sixel", 65535, 65535,
+       "orbitalis: the terminal reports 65535x65535 pixels for 80x25 cells, which makes images of more than 8192 "
+       "pixels a side; showing the text picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    PtyProgram program(ORBITALIS_BINARY, {.option = c.option, .pixelWidth = c.pixelWidth,
+                                          .pixelHeight = c.pixelHeight});
+    ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return m.contains("(Q)uit to DOS"); }));
+    EXPECT_TRUE(program.type("q"));
+    EXPECT_EQ(program.waitForEnd(), 0);
+    expectRestored(program);
+    EXPECT_EQ(program.model.mainText, std::string(c.line) + "\r\n");
+  }
+}
+
 // The largest size a terminal can report costs the picture, not the terminal.
 TEST(TerminalPty, ATerminalOf65535By65535CostsOnlyThePicture) {
   PtyProgram program(ORBITALIS_BINARY, {65535, 65535});

@@ -35,6 +35,8 @@ class PtyProgram {
     bool pipedInput = false;  // standard input from a pipe (`feedInput`) instead of the terminal
     int outputFd = -1;        // where standard output goes instead of the terminal
     bool closedInput = false, closedOutput = false;  // started as `<&-` and `>&-` leave it
+    const char* option = nullptr;                    // the one argument, if any
+    int pixelWidth = 0, pixelHeight = 0;             // the window's size the terminal reports
   };
 
   // Starts `binary` as a user's terminal would: in a session of its own with the terminal
@@ -45,6 +47,8 @@ class PtyProgram {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
     size.ws_col = static_cast<unsigned short>(options.columns);
+    size.ws_xpixel = static_cast<unsigned short>(options.pixelWidth);
+    size.ws_ypixel = static_cast<unsigned short>(options.pixelHeight);
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
     ::tcgetattr(slave_, &before);
     int pipeFds[2] = {-1, -1};
@@ -69,7 +73,9 @@ class PtyProgram {
       sigemptyset(&none);
       ::sigprocmask(SIG_SETMASK, &none, nullptr);
       ::setenv("TERM", "xterm", 1);
-      ::execl(binary, "orbitalis", static_cast<char*>(nullptr));
+      ::unsetenv("TMUX");
+      ::unsetenv("STY");
+      ::execl(binary, "orbitalis", options.option, static_cast<char*>(nullptr));
       ::_exit(127);
     }
     if (options.pipedInput) {
