@@ -122,8 +122,8 @@ int usageError() {
 // fit images.
 int runWithGraphics(std::optional<GraphicsProtocol> asked) {
   const GraphicsDecision decision =
-      decideGraphics(asked, {std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"), std::getenv("KONSOLE_VERSION"),
-                             std::getenv("TMUX"), std::getenv("STY")});
+      decideGraphics(asked, {std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"),
+                             std::getenv("KONSOLE_VERSION"), std::getenv("TMUX"), std::getenv("STY")});
   const int status = runWithStandardStreams(decision.protocol);
   if (!decision.notice.empty() && isatty(STDOUT_FILENO) == 1) writeStandardError(decision.notice + "\n");
   return status;

@@ -94,8 +94,8 @@ void writeStandardError(std::string_view text) { writeWhole(STDERR_FILENO, text)
 int printToStandardOutput(std::string_view text) {
   const WriteOutcome outcome = writeWhole(STDOUT_FILENO, text);
   if (outcome.kind != WriteOutcome::Kind::Failed) return 0;
-  writeStandardError(std::string("orbitalis: cannot write to standard output: ") + std::strerror(outcome.error) +
-                     "\n");
+  writeStandardError(std::string("orbitalis: cannot write to standard output: ") +
+                     std::strerror(outcome.error) + "\n");
   return 1;
 }
 

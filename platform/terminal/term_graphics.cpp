@@ -136,10 +136,10 @@ std::string graphicsFallbackLine(GraphicsFallback reason, GraphicsProtocol proto
   const int cellWidth = size.columns > 0 ? size.width / size.columns : 0;
   const int cellHeight = size.rows > 0 ? size.height / size.rows : 0;
   const int sparedRow = protocol == GraphicsProtocol::Sixel ? 1 : 0;
-  const std::string needed =
-      cellWidth > 0 && cellHeight > 0
-          ? pair((SCREEN_WIDTH + cellWidth - 1) / cellWidth, (2 * SCREEN_HEIGHT + cellHeight - 1) / cellHeight + sparedRow)
-          : std::string("?");
+  const std::string needed = cellWidth > 0 && cellHeight > 0
+                                 ? pair((SCREEN_WIDTH + cellWidth - 1) / cellWidth,
+                                        (2 * SCREEN_HEIGHT + cellHeight - 1) / cellHeight + sparedRow)
+                                 : std::string("?");
   const std::pair<std::string_view, std::string> figures[] = {
       {"{needed}", needed},
       {"{cell}", pair(cellWidth, cellHeight)},

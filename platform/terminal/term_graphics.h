@@ -37,7 +37,14 @@ struct TerminalPixels {
 
 // Why `--graphics` shows the text picture instead of images: before the start, by what the
 // environment tells, or while it runs, by the size the terminal reports.
-enum class GraphicsFallback : std::uint8_t { InsideTmux, InsideScreen, TerminalUnknown, NoPixelSize, TooSmall, TooLarge };
+enum class GraphicsFallback : std::uint8_t {
+  InsideTmux,
+  InsideScreen,
+  TerminalUnknown,
+  NoPixelSize,
+  TooSmall,
+  TooLarge
+};
 
 // Images beyond this many pixels on a side cost seconds and hundreds of megabytes a frame, and
 // no terminal window is that large: a size that asks for them is not believed.

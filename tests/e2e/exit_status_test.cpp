@@ -126,14 +126,16 @@ TEST(ExitStatus, NonBlockingStandardErrorLosesNoLine) {
   fcntl(err[0], F_SETFL, 0);
   std::string text;
   char buffer[256];
-  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
   close(err[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   const std::string line = "orbitalis: no element \"qqq\"";
   std::size_t lines = 0;
-  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++lines)
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1, ++lines)
     ASSERT_EQ(text.compare(start, line.size(), line), 0) << text.substr(start, 80);
   EXPECT_EQ(lines, static_cast<std::size_t>(QUERIES));
   EXPECT_EQ(text.back(), '\n') << "the last line is whole";

@@ -467,16 +467,18 @@ TEST(TerminalPty, GraphicsThatFallBackSayWhyAfterTheEnd) {
   const Case cases[] = {
       {"--graphics=sixel", 0, 0, "orbitalis: the terminal reports no pixel size; showing the text picture"},
       {"--graphics=sixel", 640, 400,
-       "orbitalis: the picture needs 640x400 pixels, 80x26 of the terminal's 8x16-pixel cells, and the terminal "
+       "orbitalis: the picture needs 640x400 pixels, 80x26 of the terminal's 8x16-pixel cells, and the "
+       "terminal "
        "has 80x25; showing the text picture"},
       {"--graphics=sixel", 65535, 65535,
-       "orbitalis: the terminal reports 65535x65535 pixels for 80x25 cells, which makes images of more than 8192 "
+       "orbitalis: the terminal reports 65535x65535 pixels for 80x25 cells, which makes images of more than "
+       "8192 "
        "pixels a side; showing the text picture"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    PtyProgram program(ORBITALIS_BINARY, {.option = c.option, .pixelWidth = c.pixelWidth,
-                                          .pixelHeight = c.pixelHeight});
+    PtyProgram program(ORBITALIS_BINARY,
+                       {.option = c.option, .pixelWidth = c.pixelWidth, .pixelHeight = c.pixelHeight});
     ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return m.contains("(Q)uit to DOS"); }));
     EXPECT_TRUE(program.type("q"));
     EXPECT_EQ(program.waitForEnd(), 0);
