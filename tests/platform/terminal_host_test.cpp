@@ -5,8 +5,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -140,6 +142,36 @@ TEST_F(HostOnPty, KeysHeldBehindTheNoticeAreBoundedAndTheRestWaitsInTheKernel) {
                read.key == Keystroke::character(static_cast<std::uint8_t>('a' + i % 26));
   }
   EXPECT_EQ(inOrder, KEYS);
+}
+
+// A signal that comes while a frame is half written finds a sequence open (here an image's
+// string): the handler ends it before the restore string, which the terminal would otherwise
+// take as part of it. The host runs in a child that dies of the signal.
+TEST_F(HostOnPty, ASignalInTheMiddleOfASequenceEndsItBeforeRestoring) {
+  constexpr std::string_view CUT = "\x1bP0;1;0q\"1;1;640;400#0;2;0;0;0#1;2;100;100;100#1!640~-!3";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    TerminalHost host(decodedSetup());
+    if (::write(slave_, CUT.data(), CUT.size()) != static_cast<ssize_t>(CUT.size())) ::_exit(2);
+    ::kill(::getpid(), SIGTERM);
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  std::string written;
+  char buffer[4096];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (written.find("\x1b[?1049l") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd fd{master_, POLLIN, 0};
+    if (::poll(&fd, 1, 10) != 1) continue;
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n > 0) written.append(buffer, static_cast<std::size_t>(n));
+  }
+  const std::size_t cut = written.find(CUT);
+  ASSERT_NE(cut, std::string::npos);
+  EXPECT_EQ(written.substr(cut + CUT.size(), 2), "\x1b\\") << "the string ended first";
+  EXPECT_NE(written.find("\x1b[?1049l", cut), std::string::npos) << "then the restore string";
 }
 
 TEST_F(HostOnPty, ASequenceSplitAcrossReadsIsOneKeyAndALoneEscComesByItsTimeout) {
