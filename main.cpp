@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -89,7 +88,11 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
       .rawFd = inputTerminal ? STDIN_FILENO : STDOUT_FILENO,
       .graphics = outputTerminal ? graphics : std::nullopt,
   });
-  if (outputTerminal) return runOn(terminal, terminal);
+  if (outputTerminal) {
+    const int status = runOn(terminal, terminal);
+    if (!terminal.graphicsFallback().empty()) writeStandardError(terminal.graphicsFallback() + "\n");
+    return status;
+  }
   StreamHost stream(STDOUT_FILENO);
   return runOn(stream, terminal);
 }
@@ -99,25 +102,26 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
 int lookUpFromCommandLine(std::span<const std::string_view> queries, OneShotFormat format) {
   const OneShotResult result = lookUpQueries(queries, format);
   const int printed = printToStandardOutput(result.output);
-  std::fputs(result.errors.c_str(), stderr);
+  writeStandardError(result.errors);
   return result.allFound ? printed : 1;
 }
 
 // A wrong argument: the usage on standard error and status 2, as a script expects.
 int usageError() {
-  std::fputs(USAGE.data(), stderr);
+  writeStandardError(USAGE);
   return 2;
 }
 
-// `--graphics[=NAME]`: the protocol, or none with the line that says why (shown where the
-// picture would be: it stays on the terminal's main screen).
-std::optional<GraphicsProtocol> graphicsFor(std::optional<GraphicsProtocol> asked) {
+// `--graphics[=NAME]`: the program with the protocol, or with the text picture and, after it
+// has ended, the line that says why, as the terminal host says it for a size that does not
+// fit images.
+int runWithGraphics(std::optional<GraphicsProtocol> asked) {
   const GraphicsDecision decision =
       decideGraphics(asked, {std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"),
-                             std::getenv("KONSOLE_VERSION"), std::getenv("TMUX")});
-  if (!decision.notice.empty() && isatty(STDOUT_FILENO) == 1)
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(decision.notice.size()), decision.notice.data());
-  return decision.protocol;
+                             std::getenv("KONSOLE_VERSION"), std::getenv("TMUX"), std::getenv("STY")});
+  const int status = runWithStandardStreams(decision.protocol);
+  if (!decision.notice.empty() && isatty(STDOUT_FILENO) == 1) writeStandardError(decision.notice + "\n");
+  return status;
 }
 
 }  // namespace
@@ -138,10 +142,10 @@ int main(int argc, char** argv) {
     if (option == "--window") return launchWindowProgram();
     if (option == "--help") return printToStandardOutput(std::string(USAGE) + std::string(HELP));
     constexpr std::string_view GRAPHICS_NAMED = "--graphics=";
-    if (option == "--graphics") return runWithStandardStreams(graphicsFor(std::nullopt));
+    if (option == "--graphics") return runWithGraphics(std::nullopt);
     if (option.starts_with(GRAPHICS_NAMED)) {
       if (const auto asked = graphicsProtocolNamed(option.substr(GRAPHICS_NAMED.size())))
-        return runWithStandardStreams(graphicsFor(asked));
+        return runWithGraphics(asked);
       return usageError();
     }
   }

@@ -1,6 +1,5 @@
 // The second executable, orbitalis-window: the program with a window as its console. Only
 // this one links SDL2; `orbitalis --window` starts it. Standard input is never read.
-#include <cstdio>
 #include <optional>
 
 #include "console/console.h"
@@ -14,14 +13,14 @@
 int main(int argc, char**) {
   openClosedStandardDescriptors();
   if (argc > 1) {
-    std::fputs("usage: orbitalis --window\n", stderr);
+    writeStandardError("usage: orbitalis --window\n");
     return 2;
   }
   std::optional<WindowHost> host;
   try {
     host.emplace();
   } catch (const WindowUnavailable& error) {
-    std::fprintf(stderr, "orbitalis: cannot open a window: %s\n", error.what());
+    writeStandardError(std::string("orbitalis: cannot open a window: ") + error.what() + "\n");
     return 1;
   }
   Console console(*host, *host);

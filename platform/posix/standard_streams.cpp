@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "console/host.h"
 #include "console/stop.h"
 
 void openClosedStandardDescriptors() {
@@ -28,7 +28,7 @@ void repeatEndingMessage(const std::string& message) {
   for (char c : message)
     if (c >= ' ' && c <= '~') line += c;
   line += '\n';
-  std::fputs(line.c_str(), stderr);
+  writeStandardError(line);
 }
 
 namespace {
@@ -62,12 +62,12 @@ int exitStatus(ProgramEndReason reason) {
 // A host error has no screen of its own: its line is ours, not the console's.
 int reportEnding(const ProgramEnd& end, EndingNotes notes) {
   if (end.reason == ProgramEndReason::HostError) {
-    std::fprintf(stderr, "orbitalis: %s\n", end.message.c_str());
+    writeStandardError("orbitalis: " + end.message + "\n");
   } else if (notes.pictureHidden) {
     repeatEndingMessage(end.message);
   }
   if (end.reason == ProgramEndReason::FatalError && notes.keysHadLineFeedsOnly)
-    std::fputs(CARRIAGE_RETURN_HINT, stderr);
+    writeStandardError(CARRIAGE_RETURN_HINT);
   return exitStatus(end.reason);
 }
 
@@ -90,10 +90,13 @@ WriteOutcome writeWhole(int fd, std::string_view bytes) {
   return {};
 }
 
+void writeStandardError(std::string_view text) { writeWhole(STDERR_FILENO, text); }
+
 int printToStandardOutput(std::string_view text) {
   const WriteOutcome outcome = writeWhole(STDOUT_FILENO, text);
   if (outcome.kind != WriteOutcome::Kind::Failed) return 0;
-  std::fprintf(stderr, "orbitalis: cannot write to standard output: %s\n", std::strerror(outcome.error));
+  writeStandardError(std::string("orbitalis: cannot write to standard output: ") +
+                     std::strerror(outcome.error) + "\n");
   return 1;
 }
 

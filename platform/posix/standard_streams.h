@@ -5,8 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/host.h"
 #include "console/stop.h"
+
+// Declared only: the window host's X11 watch includes this beside Xlib, whose Screen and
+// Cursor would clash with the console's.
+struct EndingNotes;
 
 // A closed standard descriptor would be taken by the next open (a terminal, a display
 // connection) and a message to it would land there: each closed one goes to the null device.
@@ -34,6 +37,10 @@ struct WriteOutcome {
 // another program left non-blocking is waited on with poll() rather than given up. A closed
 // pipe (EPIPE, with SIGPIPE ignored) is a reader that went away, not a failure.
 WriteOutcome writeWhole(int fd, std::string_view bytes);
+
+// Writes `text` to standard error as writeWhole does, so that a standard error another program
+// left non-blocking loses no line; a failure has nowhere left to be told and is let go.
+void writeStandardError(std::string_view text);
 
 // Writes `text` to standard output for the options that print and exit: 0 when it was
 // written or its reader went away, else 1 after one line on standard error.

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/posix/standard_streams.h"
+
 namespace {
 
 constexpr const char* WINDOW_PROGRAM = "orbitalis-window";
@@ -41,9 +43,10 @@ int launchWindowProgram() {
     if (access(program.c_str(), F_OK) != 0) continue;
     char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
     execv(program.c_str(), argv);
-    std::fprintf(stderr, "orbitalis: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+    writeStandardError("orbitalis: cannot start " + program + ": " + std::strerror(errno) + "\n");
     return 1;
   }
-  std::fprintf(stderr, "orbitalis: this build has no window support (%s is not installed)\n", WINDOW_PROGRAM);
+  writeStandardError(std::string("orbitalis: this build has no window support (") + WINDOW_PROGRAM +
+                     " is not installed)\n");
   return 1;
 }

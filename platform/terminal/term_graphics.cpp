@@ -29,6 +29,25 @@ constexpr std::array<KnownTerminal, 5> KNOWN_TERMINALS = {{
 }};
 // clang-format on
 
+// clang-format off
+// Each reason for the text picture in the words of its line; {name} stands for a figure of the
+// terminal's reported size (fillFigures).
+struct FallbackText {
+  GraphicsFallback reason;
+  std::string_view text;
+};
+constexpr std::array<FallbackText, 6> FALLBACK_TEXTS = {{
+    {GraphicsFallback::InsideTmux,      "tmux does not pass graphics through; showing the text picture"},
+    {GraphicsFallback::InsideScreen,    "screen does not pass graphics through; showing the text picture"},
+    {GraphicsFallback::TerminalUnknown, "cannot tell which images this terminal draws; use --graphics=sixel or --graphics=kitty"},
+    {GraphicsFallback::NoPixelSize,     "the terminal reports no pixel size; showing the text picture"},
+    {GraphicsFallback::TooSmall,        "the picture needs 640x400 pixels, {needed} of the terminal's {cell}-pixel cells, "
+                                        "and the terminal has {cells}; showing the text picture"},
+    {GraphicsFallback::TooLarge,        "the terminal reports {pixels} pixels for {cells} cells, which makes images of more "
+                                        "than 8192 pixels a side; showing the text picture"},
+}};
+// clang-format on
+
 // The pixel aspect (factorY / factorX) allowed: square to 2.5, wider than the window's,
 // since a terminal's cells leave fewer sizes to choose from.
 constexpr AspectTenths TERMINAL_ASPECT{20, 25};
@@ -68,35 +87,59 @@ std::optional<GraphicsProtocol> protocolOfTerminal(const TerminalIdentity& ident
   return std::nullopt;
 }
 
+std::string graphicsFallbackLine(GraphicsFallback reason, GraphicsProtocol protocol, TerminalPixels size) {
+  const auto pair = [](int a, int b) { return std::to_string(a) + "x" + std::to_string(b); };
+  const int cellWidth = size.columns > 0 ? size.width / size.columns : 0;
+  const int cellHeight = size.rows > 0 ? size.height / size.rows : 0;
+  const int sparedRow = protocol == GraphicsProtocol::Sixel ? 1 : 0;
+  const std::string needed = cellWidth > 0 && cellHeight > 0
+                                 ? pair((SCREEN_WIDTH + cellWidth - 1) / cellWidth,
+                                        (2 * SCREEN_HEIGHT + cellHeight - 1) / cellHeight + sparedRow)
+                                 : std::string("?");
+  const std::pair<std::string_view, std::string> figures[] = {
+      {"{needed}", needed},
+      {"{cell}", pair(cellWidth, cellHeight)},
+      {"{cells}", pair(size.columns, size.rows)},
+      {"{pixels}", pair(size.width, size.height)},
+  };
+  std::string line = "orbitalis: ";
+  for (const FallbackText& entry : FALLBACK_TEXTS)
+    if (entry.reason == reason) line += entry.text;
+  for (const auto& [name, value] : figures)
+    for (std::size_t at; (at = line.find(name)) != std::string::npos;) line.replace(at, name.size(), value);
+  return line;
+}
+
 GraphicsDecision decideGraphics(std::optional<GraphicsProtocol> asked, const TerminalIdentity& identity) {
-  if (identity.tmux != nullptr)
-    return {std::nullopt, "orbitalis: tmux does not pass graphics through; showing the text picture"};
+  const std::string_view term = identity.term != nullptr ? identity.term : "";
+  if (identity.tmux != nullptr) return {std::nullopt, graphicsFallbackLine(GraphicsFallback::InsideTmux)};
+  if (identity.sty != nullptr || term.starts_with("screen"))
+    return {std::nullopt, graphicsFallbackLine(GraphicsFallback::InsideScreen)};
   if (!asked) asked = protocolOfTerminal(identity);
-  if (!asked)
-    return {
-        std::nullopt,
-        "orbitalis: cannot tell which images this terminal draws; use --graphics=sixel or --graphics=kitty"};
+  if (!asked) return {std::nullopt, graphicsFallbackLine(GraphicsFallback::TerminalUnknown)};
   return {asked, ""};
 }
 
-std::optional<GraphicsPlacement> placeGraphics(GraphicsProtocol protocol, TerminalPixels size) {
-  if (size.rows <= 0 || size.columns <= 0 || size.width <= 0 || size.height <= 0) return std::nullopt;
+GraphicsFit fitGraphics(GraphicsProtocol protocol, TerminalPixels size) {
+  if (size.rows <= 0 || size.columns <= 0 || size.width <= 0 || size.height <= 0) return {};
   GraphicsPlacement placement;
   placement.cellWidth = size.width / size.columns;
   placement.cellHeight = size.height / size.rows;
-  if (placement.cellWidth == 0 || placement.cellHeight == 0) return std::nullopt;
+  if (placement.cellWidth == 0 || placement.cellHeight == 0) return {};
   const int usableRows = size.rows - (protocol == GraphicsProtocol::Sixel ? 1 : 0);
   const int usableWidth = size.columns * placement.cellWidth;
   const int usableHeight = usableRows * placement.cellHeight;
   const auto factors = wholeFactors(usableWidth, usableHeight, TERMINAL_ASPECT);
-  if (!factors) return std::nullopt;
+  if (!factors) return {std::nullopt, GraphicsFallback::TooSmall};
   placement.factorX = factors->across;
   placement.factorY = factors->down;
+  if (placement.width() > MAX_IMAGE_SIDE || placement.height() > MAX_IMAGE_SIDE)
+    return {std::nullopt, GraphicsFallback::TooLarge};
   const int columnsUsed = (placement.width() + placement.cellWidth - 1) / placement.cellWidth;
   const int rowsUsed = (placement.height() + placement.cellHeight - 1) / placement.cellHeight;
   placement.left = (size.columns - columnsUsed) / 2 + 1;
   placement.top = (usableRows - rowsUsed) / 2 + 1;
-  return placement;
+  return {placement};
 }
 
 // Rows that come from the same raster row are copied, not scaled again.
@@ -123,9 +166,16 @@ Rgb litRgb(ScreenMode mode) {
 }
 
 bool GraphicsOutput::resize(TerminalPixels size) {
-  placement_ = placeGraphics(protocol_, size);
+  const GraphicsFit fit = fitGraphics(protocol_, size);
+  size_ = size;
+  placement_ = fit.placement;
+  fallback_ = fit.fallback;
   valid_ = false;
   return fits();
+}
+
+std::string GraphicsOutput::fallbackLine() const {
+  return fits() ? std::string() : graphicsFallbackLine(fallback_, protocol_, size_);
 }
 
 std::string GraphicsOutput::frame(const Screen& screen) {

@@ -23,27 +23,48 @@ struct TerminalIdentity {
   const char* kittyWindowId = nullptr;
   const char* konsoleVersion = nullptr;
   const char* tmux = nullptr;
+  const char* sty = nullptr;  // set inside screen
 };
 
 // The protocol a terminal is known by its own variables to draw; none when they do not tell.
 std::optional<GraphicsProtocol> protocolOfTerminal(const TerminalIdentity& identity);
-
-// What `--graphics` comes to: the protocol to use, or none and one line that says why.
-struct GraphicsDecision {
-  std::optional<GraphicsProtocol> protocol;
-  std::string_view notice;  // empty when the protocol is used
-};
-
-// `asked` is the protocol the option names, none for the option alone (the terminal's own
-// variables decide, never a question to it). Inside tmux the text picture: it does not pass
-// images through.
-GraphicsDecision decideGraphics(std::optional<GraphicsProtocol> asked, const TerminalIdentity& identity);
 
 // The terminal's size as the kernel reports it: cells, and the pixels of its window (0: not told).
 struct TerminalPixels {
   int rows = 0, columns = 0;
   int width = 0, height = 0;
 };
+
+// Why `--graphics` shows the text picture instead of images: before the start, by what the
+// environment tells, or while it runs, by the size the terminal reports.
+enum class GraphicsFallback : std::uint8_t {
+  InsideTmux,
+  InsideScreen,
+  TerminalUnknown,
+  NoPixelSize,
+  TooSmall,
+  TooLarge
+};
+
+// Images beyond this many pixels on a side cost seconds and hundreds of megabytes a frame, and
+// no terminal window is that large: a size that asks for them is not believed.
+inline constexpr int MAX_IMAGE_SIDE = 8192;
+
+// The one line that says why, for the protocol and the size the terminal reported (used by
+// the reasons that concern the size).
+std::string graphicsFallbackLine(GraphicsFallback reason, GraphicsProtocol protocol = GraphicsProtocol::Sixel,
+                                 TerminalPixels size = {});
+
+// What `--graphics` comes to: the protocol to use, or none and one line that says why.
+struct GraphicsDecision {
+  std::optional<GraphicsProtocol> protocol;
+  std::string notice;  // empty when the protocol is used
+};
+
+// `asked` is the protocol the option names, none for the option alone (the terminal's own
+// variables decide, never a question to it). Inside tmux or screen the text picture: they do
+// not pass images through.
+GraphicsDecision decideGraphics(std::optional<GraphicsProtocol> asked, const TerminalIdentity& identity);
 
 // Where the scaled picture goes: whole factors, the cell size, and the terminal cell
 // (from 1) of its top-left corner.
@@ -56,10 +77,20 @@ struct GraphicsPlacement {
   bool operator==(const GraphicsPlacement&) const = default;
 };
 
+// Where the picture goes, or why it goes nowhere.
+struct GraphicsFit {
+  std::optional<GraphicsPlacement> placement;
+  GraphicsFallback fallback = GraphicsFallback::NoPixelSize;  // when there is no placement
+};
+
 // The largest whole factors with a pixel aspect (factorY / factorX) from 2.0 to 2.5 whose
 // picture fits, centred on cell boundaries, a sixel keeping the last row free (a sixel that
-// reaches it scrolls the screen); none where the cell size is not told or nothing fits.
-std::optional<GraphicsPlacement> placeGraphics(GraphicsProtocol protocol, TerminalPixels size);
+// reaches it scrolls the screen); none where the cell size is not told, nothing fits or the
+// picture would be more than MAX_IMAGE_SIDE on a side.
+GraphicsFit fitGraphics(GraphicsProtocol protocol, TerminalPixels size);
+inline std::optional<GraphicsPlacement> placeGraphics(GraphicsProtocol protocol, TerminalPixels size) {
+  return fitGraphics(protocol, size).placement;
+}
 
 // A rectangle of the scaled picture's pixels, [x0, x1) x [y0, y1).
 struct PixelRect {
@@ -84,6 +115,8 @@ class GraphicsOutput {
   // The next frame draws everything.
   bool resize(TerminalPixels size);
   bool fits() const { return placement_.has_value(); }
+  // Why the picture does not fit, as one line; empty when it fits.
+  std::string fallbackLine() const;
   // Forgets what the terminal shows, so that the next frame draws everything.
   void invalidate() { valid_ = false; }
 
@@ -108,6 +141,8 @@ class GraphicsOutput {
   void moveTo(PixelRect rect, std::string& out) const;
 
   GraphicsProtocol protocol_;
+  TerminalPixels size_;
+  GraphicsFallback fallback_ = GraphicsFallback::NoPixelSize;
   std::optional<GraphicsPlacement> placement_;
   bool valid_ = false;
   Raster shown_;

@@ -27,6 +27,10 @@ namespace {
 struct RestoreData {
   int terminalFd = -1;
   int pictureFd = -1;
+  // The picture's terminal opened once more, non-blocking, for the handlers alone: a terminal
+  // whose output is stopped (Ctrl-S) must not keep a signal from ending the program. Its own
+  // open file, so that the descriptors the shell shares never become non-blocking.
+  int signalPictureFd = -1;
   termios saved{};
   // The string is replaced while the program runs (where the prompt goes under a picture
   // left on the screen): the new one is written into the other buffer, then `current` is
@@ -63,35 +67,59 @@ std::string leaveNormalScreen(int lowestRow) {
   return text + "\x1b[?25h";
 }
 
+// A signal may come while a frame is half written, and a sequence cut there would swallow the
+// restore string: the string terminator ends any sequence or string in progress first (in
+// ground state terminals ignore it).
+constexpr std::string_view END_CUT_SEQUENCE = "\x1b\\";
+
 // Signals that end the program (sent with kill, or a crash): restore, then die of them.
 constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // Signals the wait loop handles through the self-pipe.
 constexpr int LOOP_SIGNALS[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t SIGNAL_COUNT = std::size(ENDING_SIGNALS) + std::size(LOOP_SIGNALS);
 constexpr std::size_t SIGNAL_STACK_BYTES = 64 * 1024;
+// Keys held behind the notice, a paste's worth: more wait in the kernel for the picture.
+constexpr std::size_t MAX_HELD_KEYS = 4096;
 
-// Puts the terminal back; only calls that a signal handler may make.
-void putTerminalBack() {
+// Writes what the terminal takes of `bytes`; only calls that a signal handler may make.
+void writeTaken(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Puts the terminal back; only calls that a signal handler may make. From a handler nothing
+// may wait: the restore string goes out as far as the terminal takes it without waiting (none
+// of it while its output is stopped), and the modes are set at once, typed-ahead input dropped,
+// rather than after the output has drained.
+void putTerminalBack(bool fromHandler) {
   if (!restoreData.active) return;
   restoreData.active = 0;
-  if (restoreData.pictureFd >= 0) {
-    const int current = restoreData.current;
-    const char* text = restoreData.texts[current].data();
-    std::size_t left = restoreData.lengths[current];
-    while (left > 0) {
-      const ssize_t n = ::write(restoreData.pictureFd, text, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      text += n;
-      left -= static_cast<std::size_t>(n);
-    }
+  int fd = fromHandler ? restoreData.signalPictureFd : restoreData.pictureFd;
+  if (fromHandler && fd < 0 && restoreData.pictureFd >= 0) {
+    // Not opened again: the shared descriptor, only while it takes bytes at once.
+    pollfd writable{restoreData.pictureFd, POLLOUT, 0};
+    if (::poll(&writable, 1, 0) == 1 && (writable.revents & POLLOUT) != 0) fd = restoreData.pictureFd;
   }
-  ::tcsetattr(restoreData.terminalFd, TCSAFLUSH, &restoreData.saved);
+  if (fd >= 0) {
+    const int current = restoreData.current;
+    if (fromHandler) writeTaken(fd, END_CUT_SEQUENCE);
+    writeTaken(fd, {restoreData.texts[current].data(), restoreData.lengths[current]});
+  }
+  if (fromHandler) {
+    ::tcsetattr(restoreData.terminalFd, TCSANOW, &restoreData.saved);
+    ::tcflush(restoreData.terminalFd, TCIFLUSH);
+  } else {
+    ::tcsetattr(restoreData.terminalFd, TCSAFLUSH, &restoreData.saved);
+  }
 }
 
 // The parent must see the real cause: the default action, raised again at once.
 extern "C" void onEndingSignal(int signal) {
-  putTerminalBack();
+  putTerminalBack(true);
   std::signal(signal, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
@@ -111,22 +139,19 @@ extern "C" void onLoopSignal(int signal) {
   errno = savedErrno;
 }
 
+// The terminal behind `fd` opened again without blocking, or -1 (the handlers then write
+// nothing, and only the modes are put back).
+int openForHandlers(int fd) {
+  if (fd < 0) return -1;
+  const char* name = ::ttyname(fd);
+  return name != nullptr ? ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+}
+
 // The monotonic clock in microseconds: quiet times and deadlines must not jump with the date.
 long long nowUs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-
-// The start sequence goes out before anything can fail upward; a terminal that cannot be
-// written to shows up at the first present.
-void writeQuietly(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
 }
 
 }  // namespace
@@ -139,6 +164,7 @@ TerminalHost::TerminalHost(const TerminalSetup& setup) : setup_(setup) {
   }
   restoreData.terminalFd = setup_.rawFd;
   restoreData.pictureFd = setup_.pictureFd;
+  restoreData.signalPictureFd = openForHandlers(setup_.pictureFd);
   ::tcgetattr(setup_.rawFd, &restoreData.saved);
   if (setup_.graphics && setup_.pictureFd >= 0) graphics_.emplace(*setup_.graphics);
   setRestoreText(restoreText(0));
@@ -150,6 +176,8 @@ TerminalHost::TerminalHost(const TerminalSetup& setup) : setup_(setup) {
 // However the host goes away, the terminal is restored first.
 TerminalHost::~TerminalHost() {
   restore();
+  if (restoreData.signalPictureFd >= 0) ::close(restoreData.signalPictureFd);
+  restoreData.signalPictureFd = -1;
   if (wakeRead_ >= 0) ::close(wakeRead_);
   if (wakeWrite_ >= 0) ::close(wakeWrite_);
 }
@@ -192,7 +220,8 @@ void TerminalHost::putSignalsBack() {
 
 // Raw mode as cfmakeraw makes it (Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-\ and Ctrl-V are
 // keys); keys typed before it stay in the kernel's queue. A terminal that only shows the
-// picture keeps its signal keys and flow control, and only stops echoing and translating.
+// picture keeps its signal keys and flow control, and only stops echoing, translating and
+// flushing output at a signal key.
 // Nothing else is switched on and nothing is asked of the terminal: late answers would
 // arrive as keystrokes.
 void TerminalHost::enter() {
@@ -201,12 +230,17 @@ void TerminalHost::enter() {
     ::cfmakeraw(&modes);
   } else {
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+    // The signal keys must not throw away output the terminal has not read yet: it may end
+    // inside a sequence.
+    modes.c_lflag |= NOFLSH;
     modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   }
   restoreData.active = 1;
   ::tcsetattr(setup_.rawFd, TCSANOW, &modes);
   if (setup_.pictureFd < 0) return;
-  writeQuietly(setup_.pictureFd, pictureStays() ? ENTER_NORMAL_SCREEN : ENTER_PICTURE);
+  // The start sequence goes out before anything can fail upward; a terminal that cannot be
+  // written to shows up at the first present.
+  writeTaken(setup_.pictureFd, pictureStays() ? ENTER_NORMAL_SCREEN : ENTER_PICTURE);
   remeasure();
 }
 
@@ -216,7 +250,7 @@ EndingNotes TerminalHost::restore() {
   endingNotes_ = {.pictureHidden = outputIsConsole() && !textPictureStays,
                   .keysHadLineFeedsOnly = !setup_.decodeKeys && pipedBytes_.endedWithLineFeedsOnly()};
   ended_ = true;
-  putTerminalBack();
+  putTerminalBack(false);
   restoreData.wakeFd = -1;
   putSignalsBack();
   return endingNotes_;
@@ -232,6 +266,7 @@ void TerminalHost::remeasure() {
 
 std::string TerminalHost::pictureFrame(const Screen& screen) {
   const bool images = graphics_ && graphics_->fits();
+  if (graphics_ && !images) graphicsFallback_ = graphics_->fallbackLine();
   std::string bytes;
   if (images != graphicsShown_) {
     if (graphicsShown_) bytes = graphics_->erase();
@@ -252,7 +287,7 @@ void TerminalHost::redraw() {
 // The terminal as it was while stopped; SIGSTOP, because a SIGTSTP with its default action
 // does nothing in an orphaned process group and the program would go on in a cooked terminal.
 void TerminalHost::suspend() {
-  putTerminalBack();
+  putTerminalBack(false);
   std::raise(SIGSTOP);
 }
 
@@ -343,11 +378,11 @@ void TerminalHost::show(const Screen& screen, std::string_view after) {
   if (!bytes.empty()) writeAll(setup_.pictureFd, bytes);
 }
 
-// Everything that puts the terminal back: kitty images deleted (they outlive the alternate
-// screen; a sixel goes with the erase), then the picture erased with the alternate screen,
-// or left on the normal screen with the prompt's line under its lowest row.
+// Everything that puts the terminal back: the picture erased with the alternate screen, kitty
+// images deleted too (they outlive it; a sixel goes with the erase), or left on the normal
+// screen, images or text alike, with the prompt's line under its lowest row.
 std::string TerminalHost::restoreText(int lowestRow) const {
-  std::string text(setup_.graphics == GraphicsProtocol::Kitty ? KITTY_DELETE_ALL : "");
+  std::string text(setup_.graphics == GraphicsProtocol::Kitty && !pictureStays() ? KITTY_DELETE_ALL : "");
   text += pictureStays() ? leaveNormalScreen(lowestRow) : std::string(LEAVE_PICTURE);
   return text;
 }
@@ -365,12 +400,17 @@ bool TerminalHost::noticeHoldsKeys() const {
 }
 
 // Keys typed while the notice shows are kept for the picture's return; Ctrl-C among them
-// ends the program at once, the one way out of a terminal too small to show anything.
-void TerminalHost::holdDecodedKeys() {
+// ends the program at once, the one way out of a terminal too small to show anything. At a
+// stop it is the key the stop waits for, so that the stop ends as it does after any key.
+std::optional<Keystroke> TerminalHost::holdDecodedKeys() {
   while (const auto key = decoder_.next()) {
-    if (*key == Keystroke::character(3)) throw ProgramEnd{ProgramEndReason::Quit, {}};
+    if (*key == Keystroke::character(3)) {
+      if (stopShown_) return key;
+      throw ProgramEnd{ProgramEndReason::Quit, {}};
+    }
     heldKeys_.push_back(*key);
   }
+  return std::nullopt;
 }
 
 // A terminal's bytes are decoded; redirected bytes never are.
@@ -382,13 +422,14 @@ KeyRead TerminalHost::nextKeystroke(KeyWait wait) {
 
 // A poll that may not wait returns at once; an idle poll blocks in poll() until a keystroke,
 // a signal or a resize, a key read until a keystroke, held bytes (a possible lone Esc)
-// bounding either wait by their timeout. A stop's key is not waited for behind the notice,
-// where nobody can see it.
+// bounding either wait by their timeout. Behind the notice a stop's key waits too, and once
+// MAX_HELD_KEYS are held the rest stays in the kernel's queue, the terminal no longer read.
 KeyRead TerminalHost::nextDecoded(KeyWait wait) {
   for (;;) {
+    bool holdsAll = false;
     if (noticeHoldsKeys()) {
-      holdDecodedKeys();
-      if (wait == KeyWait::Key && stopShown_) return KeyRead::none();
+      if (const auto stopKey = holdDecodedKeys()) return KeyRead::of(*stopKey);
+      holdsAll = heldKeys_.size() >= MAX_HELD_KEYS;
     } else if (!heldKeys_.empty()) {
       const Keystroke key = heldKeys_.front();
       heldKeys_.pop_front();
@@ -400,7 +441,7 @@ KeyRead TerminalHost::nextDecoded(KeyWait wait) {
     int timeout = wait == KeyWait::No ? 0 : -1;
     const int held = decoder_.msUntilTimeout();
     if (held >= 0 && (timeout < 0 || held < timeout)) timeout = held;
-    switch (waitReadable(setup_.keysFd, timeout)) {
+    switch (waitReadable(holdsAll ? -1 : setup_.keysFd, timeout)) {
       case Wake::Readable:
         if (!readTerminal()) {
           inputEnded_ = true;

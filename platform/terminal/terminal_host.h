@@ -53,6 +53,9 @@ class TerminalHost : public Presenter, public KeySource {
   void discardTypeAhead() override;
   void pause(int milliseconds) override;
   bool inputIsConsole() const override { return setup_.decodeKeys; }
+  // Why the text picture was drawn where images were asked for, as one line (the last reason
+  // when there were several); empty when it never was.
+  const std::string& graphicsFallback() const { return graphicsFallback_; }
 
  private:
   enum class Wake { Readable, Signal, Timeout };
@@ -77,7 +80,8 @@ class TerminalHost : public Presenter, public KeySource {
   std::string restoreText(int lowestRow) const;
   int lowestShownRow() const;
   bool noticeHoldsKeys() const;
-  void holdDecodedKeys();
+  // The decoded keys into the held ones; a Ctrl-C at a stop is returned instead.
+  std::optional<Keystroke> holdDecodedKeys();
   KeyRead nextDecoded(KeyWait wait);
   void waitForPipedBytes();
   // Reads what the terminal has into the decoder; false at its end.
@@ -89,6 +93,7 @@ class TerminalHost : public Presenter, public KeySource {
   TermOutput output_;
   std::optional<GraphicsOutput> graphics_;
   bool graphicsShown_ = false;  // the terminal shows images, not the text picture
+  std::string graphicsFallback_;
   Screen shownScreen_;
   bool shownAny_ = false;
   bool ended_ = false;       // restore() was called

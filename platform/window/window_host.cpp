@@ -230,10 +230,15 @@ EndingNotes WindowHost::restore() {
   return {.pictureHidden = true};
 }
 
-// The console presents before every key read; only the rows of a changed picture are drawn
-// again.
+// The console presents before every key read; from a stop's message on, closing the window is the key its
+// "Hit any key" waits for.
 void WindowHost::present(const Screen& screen, Moment moment) {
-  atStop_ = moment == Moment::StopKey;
+  atStop_ = moment == Moment::StopMessage || moment == Moment::StopKey;
+  show(screen);
+}
+
+// Only the rows a change touched are scaled, copied and pushed to the window again.
+void WindowHost::show(const Screen& screen) {
   if (surface_ == nullptr) return;
   const RowSpan rows = scaled_.update(screen.displayPixels(), screen.mode());
   if (rows.empty()) return;
@@ -245,7 +250,7 @@ void WindowHost::present(const Screen& screen, Moment moment) {
 // The bell shows the screen first (the wait message at start is shown by nothing else).
 // Bells in quick succession share one tone rather than piling up.
 void WindowHost::bell(const Screen& now) {
-  present(now, Moment::StopMessage);
+  show(now);
   if (audio_ == 0 && !audioFailed_) openAudio();
   if (audio_ == 0) return;
   lastBell_ = SDL_GetTicks64();
@@ -322,8 +327,8 @@ void WindowHost::handle(const SDL_Event& event) {
   }
 }
 
-// Closing the window ends the program; at a stop's "Hit any key" it is that key, so the stop
-// ends as it does after a key, its message repeated.
+// Closing the window ends the program; once a stop's message shows (in its pause too) it is
+// the key of "Hit any key", so the stop ends as it does after a key, its message repeated.
 void WindowHost::windowClosed() {
   if (!atStop_) throw ProgramEnd{ProgramEndReason::WindowClosed, {}};
   closedAtStop_ = true;
@@ -372,9 +377,10 @@ void WindowHost::discardTypeAhead() {
   keyMapper_.forget();
 }
 
-// The window stays alive while the program pauses: it is redrawn and can be closed.
+// The window stays alive while the program pauses: it is redrawn and can be closed, which
+// ends the pause.
 void WindowHost::pause(int milliseconds) {
   const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
-  for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64())
+  for (Uint64 now = SDL_GetTicks64(); now < end && !closedAtStop_; now = SDL_GetTicks64())
     waitForEvents(static_cast<int>(end - now));
 }

@@ -49,7 +49,8 @@ class WindowHost : public Presenter, public KeySource {
   EndingNotes restore() override;
 
   // Closing the window ends the program (ProgramEnd, WindowClosed) from here, and so does a
-  // window destroyed by another client; at a stop's "Hit any key", closing it is that key.
+  // window destroyed by another client; once a stop's message shows, closing it is the key of
+  // its "Hit any key".
   KeyRead nextKeystroke(KeyWait wait) override;
   void discardTypeAhead() override;
   void pause(int milliseconds) override;
@@ -70,6 +71,7 @@ class WindowHost : public Presenter, public KeySource {
   SDL_Window* sdlWindow() const { return window_; }
 
  private:
+  void show(const Screen& screen);
   void handle(const SDL_Event& event);
   void handlePendingEvents();
   void windowClosed();
@@ -93,6 +95,6 @@ class WindowHost : public Presenter, public KeySource {
   SdlKeyMapper keyMapper_;
   std::deque<Keystroke> typed_;  // the type-ahead queue; no bound of its own
   X11Watch x11_{nullptr};
-  bool atStop_ = false;        // the last present was a stop's "Hit any key"
+  bool atStop_ = false;        // the last present was a stop's message or its "Hit any key"
   bool closedAtStop_ = false;  // the window was closed there: the key the stop waits for
 };

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/standard_streams.h"
+
 namespace {
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
@@ -42,8 +44,7 @@ int onError(Display* display, XErrorEvent* error) {
 // Xlib exits after this handler returns; the window is gone with the display and there is
 // nothing else to put back, so the process ends here with its own line.
 [[noreturn]] int onIoError(Display*) {
-  const std::size_t length = std::strlen(handlerState.goneLine);
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, handlerState.goneLine, length);
+  writeWhole(STDERR_FILENO, handlerState.goneLine);
   _exit(1);
 }
 

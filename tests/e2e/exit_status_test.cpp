@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/process.h"
 
@@ -101,6 +103,42 @@ TEST(ExitStatus, NonBlockingPipesAreWaitedOnNotEnded) {
   for (std::size_t i = 1; i < snapshots.size(); i += 2) EXPECT_EQ(snapshots[i], snapshots[1]);
   EXPECT_TRUE(snapshots[1].starts_with("iron's report sheet..."));
   EXPECT_EQ(snapshots[80], snapshots[0]);
+}
+
+// Standard error is written as standard output is: a non-blocking pipe read slowly is waited
+// on, so each of many "no element" lines arrives whole.
+TEST(ExitStatus, NonBlockingStandardErrorLosesNoLine) {
+  constexpr int QUERIES = 20000;
+  int err[2];
+  ASSERT_EQ(pipe2(err, O_NONBLOCK), 0);
+  fcntl(err[1], F_SETPIPE_SZ, 4096);
+  std::vector<std::string> args = {BINARY};
+  args.insert(args.end(), QUERIES, "qqq");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(err[1], 2);
+    execArgs(args);
+  }
+  close(err[1]);
+  fcntl(err[0], F_SETFL, 0);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string line = "orbitalis: no element \"qqq\"";
+  std::size_t lines = 0;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1, ++lines)
+    ASSERT_EQ(text.compare(start, line.size(), line), 0) << text.substr(start, 80);
+  EXPECT_EQ(lines, static_cast<std::size_t>(QUERIES));
+  EXPECT_EQ(text.back(), '\n') << "the last line is whole";
 }
 
 }  // namespace

@@ -119,6 +119,9 @@ TEST(GraphicsPlacement, LargestWholeFactorsCentredOnCells) {
       {S, {30, 100, 900, 540},     P{1, 2, 9, 18, 4, 15}},  // cells that are no factor of the picture
       {K, {30, 100, 900, 540},     P{1, 2, 9, 18, 4, 15}},
       {K, {40, 120, 1320, 1000},   P{2, 5, 11, 25, 1, 2}},  // 1280x1000 in 1320x1000
+      {K, {25, 80, 7680, 7500},    P{12, 30, 96, 300, 3, 1}},  // 7680x6000: within the bound
+      {K, {25, 80, 8320, 7500},    std::nullopt},           // 8320 pixels across: beyond it
+      {K, {25, 80, 65535, 65535},  std::nullopt},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -127,6 +130,42 @@ TEST(GraphicsPlacement, LargestWholeFactorsCentredOnCells) {
                  std::to_string(c.size.height));
     EXPECT_EQ(placeGraphics(c.protocol, c.size), c.expected);
   }
+}
+
+// Every size that gets the text picture has its reason, and the reason's line its figures.
+TEST(GraphicsPlacement, EachFallbackSaysWhyWithTheReportedSize) {
+  struct Case {
+    GraphicsProtocol protocol;
+    TerminalPixels size;
+    GraphicsFallback reason;
+    std::string_view says;
+  };
+  const GraphicsProtocol S = GraphicsProtocol::Sixel, K = GraphicsProtocol::Kitty;
+  // clang-format off
+  const Case cases[] = {
+      {K, {25, 80, 0, 0},         GraphicsFallback::NoPixelSize, "reports no pixel size"},
+      {K, {25, 80, 40, 20},       GraphicsFallback::NoPixelSize, "reports no pixel size"},  // cells of no pixel
+      {K, {24, 80, 640, 384},     GraphicsFallback::TooSmall,    "80x25 of the terminal's 8x16-pixel cells, and the terminal has 80x24;"},
+      {S, {25, 80, 640, 400},     GraphicsFallback::TooSmall,    "80x26 of the terminal's 8x16-pixel cells, and the terminal has 80x25;"},
+      {K, {30, 100, 600, 390},    GraphicsFallback::TooSmall,    "107x31 of the terminal's 6x13-pixel cells, and the terminal has 100x30;"},
+      {K, {25, 80, 8320, 7500},   GraphicsFallback::TooLarge,    "reports 8320x7500 pixels for 80x25 cells"},
+      {K, {25, 80, 65535, 65535}, GraphicsFallback::TooLarge,    "reports 65535x65535 pixels for 80x25 cells"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.says));
+    const GraphicsFit fit = fitGraphics(c.protocol, c.size);
+    EXPECT_FALSE(fit.placement.has_value());
+    EXPECT_EQ(fit.fallback, c.reason);
+    GraphicsOutput output(c.protocol);
+    EXPECT_FALSE(output.resize(c.size));
+    const std::string line = output.fallbackLine();
+    EXPECT_NE(line.find(c.says), std::string::npos) << line;
+    EXPECT_TRUE(line.starts_with("orbitalis: ") && line.ends_with("; showing the text picture")) << line;
+  }
+  GraphicsOutput fitting(K);
+  EXPECT_TRUE(fitting.resize({25, 80, 640, 400}));
+  EXPECT_EQ(fitting.fallbackLine(), "");
 }
 
 TEST(GraphicsChoice, OnlyTerminalsThatSayWhoTheyAre) {
@@ -175,6 +214,9 @@ TEST(GraphicsChoice, TheOptionAloneAsksTheVariablesAndTmuxAlwaysGetsText) {
       {std::nullopt, {"xterm", nullptr, nullptr, nullptr},           std::nullopt, "cannot tell"},
       {S,            {"tmux-256color", nullptr, nullptr, "tmux-socket,1,0"}, std::nullopt, "tmux"},
       {std::nullopt, {"xterm-kitty", "1", nullptr, "tmux-socket,1,0"},    std::nullopt, "tmux"},
+      {S,            {"xterm", nullptr, nullptr, nullptr, "1234.pts-0.host"}, std::nullopt, "screen does not"},
+      {std::nullopt, {"screen.xterm-256color", nullptr, nullptr, nullptr}, std::nullopt, "screen does not"},
+      {K,            {"screen", "1", nullptr, nullptr},              std::nullopt, "screen does not"},
   };
   // clang-format on
   for (const Case& c : cases) {

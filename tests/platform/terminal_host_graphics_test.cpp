@@ -127,6 +127,34 @@ TEST_F(PtyGraphics, ImagesWhileItRunsAndNoneLeftAtTheEnd) {
   }
 }
 
+// With keys from a pipe the last picture stays on the normal screen in either protocol, as
+// the text picture does.
+TEST_F(PtyGraphics, PipedKeysLeaveTheLastPictureInEitherProtocol) {
+  const TerminalPixels size{26, 80, 640, 416};
+  open(size);
+  int keys[2];
+  ASSERT_EQ(::pipe(keys), 0);
+  for (GraphicsProtocol protocol : {GraphicsProtocol::Sixel, GraphicsProtocol::Kitty}) {
+    SCOPED_TRACE(protocol == GraphicsProtocol::Sixel ? "sixel" : "kitty");
+    GraphicsTerminalModel model(size.rows, size.columns, 8, 16);
+    TerminalSetup piped = setup(protocol);
+    piped.keysFd = keys[0];
+    piped.decodeKeys = false;
+    TerminalHost host(piped);
+    const Screen iron = screenFor("sfe\r");
+    host.present(iron, Moment::PollKey);
+    model.feed(written());
+    EXPECT_TRUE(showsScreen(model, protocol, size, iron));
+    host.restore();
+    const std::string ending = written();
+    EXPECT_EQ(ending.find("\x1b_G"), std::string::npos) << "no image deleted";
+    EXPECT_EQ(ending.find("\x1b[2J"), std::string::npos) << "nothing erased";
+    EXPECT_NE(ending.find("\x1b[?25h"), std::string::npos) << "the cursor shown";
+  }
+  ::close(keys[0]);
+  ::close(keys[1]);
+}
+
 // A terminal that tells no pixel size gets the text picture, and images once a resize tells it.
 TEST_F(PtyGraphics, TheTextPictureUntilTheSizeIsToldThenImagesAndBackOnResize) {
   open({26, 80, 0, 0});

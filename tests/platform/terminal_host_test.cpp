@@ -5,12 +5,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -152,6 +155,69 @@ TEST_F(HostOnPty, ABurstOfThousandsOfKeystrokesArrivesWholeAndInOrder) {
   writer.join();
   EXPECT_EQ(matching, KEYS);
   EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+}
+
+// Behind the notice the keys wait, a bounded number of them in the host and the rest in the
+// kernel's queue, the terminal no longer read; all of them come in order once the picture is back.
+TEST_F(HostOnPty, KeysHeldBehindTheNoticeAreBoundedAndTheRestWaitsInTheKernel) {
+  winsize small{20, 70, 0, 0};
+  ::ioctl(master_, TIOCSWINSZ, &small);
+  TerminalHost host(decodedSetup());
+  constexpr int KEYS = 4096 + 2000;
+  std::string paste;
+  for (int i = 0; i < KEYS; ++i) paste += static_cast<char>('a' + i % 26);
+  ::fcntl(master_, F_SETFL, O_NONBLOCK);
+  for (std::size_t at = 0; at < paste.size();) {
+    const ssize_t n = ::write(master_, paste.data() + at, paste.size() - at);
+    if (n > 0) at += static_cast<std::size_t>(n);
+    EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (kernelQueue() == 0 && std::chrono::steady_clock::now() < deadline)
+    EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+  EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+  EXPECT_GT(kernelQueue(), 0) << "the host read everything";
+
+  winsize whole{25, 80, 0, 0};
+  ::ioctl(master_, TIOCSWINSZ, &whole);
+  std::raise(SIGWINCH);
+  int inOrder = 0;
+  for (int i = 0; i < KEYS; ++i) {
+    const KeyRead read = host.nextKeystroke(KeyWait::Key);
+    inOrder += read.status == KeyRead::Status::Key &&
+               read.key == Keystroke::character(static_cast<std::uint8_t>('a' + i % 26));
+  }
+  EXPECT_EQ(inOrder, KEYS);
+}
+
+// A signal that comes while a frame is half written finds a sequence open (here an image's
+// string): the handler ends it before the restore string, which the terminal would otherwise
+// take as part of it. The host runs in a child that dies of the signal.
+TEST_F(HostOnPty, ASignalInTheMiddleOfASequenceEndsItBeforeRestoring) {
+  constexpr std::string_view CUT = "\x1bP0;1;0q\"1;1;640;400#0;2;0;0;0#1;2;100;100;100#1!640~-!3";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    TerminalHost host(decodedSetup());
+    if (::write(slave_, CUT.data(), CUT.size()) != static_cast<ssize_t>(CUT.size())) ::_exit(2);
+    ::kill(::getpid(), SIGTERM);
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  std::string written;
+  char buffer[4096];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (written.find("\x1b[?1049l") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd fd{master_, POLLIN, 0};
+    if (::poll(&fd, 1, 10) != 1) continue;
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n > 0) written.append(buffer, static_cast<std::size_t>(n));
+  }
+  const std::size_t cut = written.find(CUT);
+  ASSERT_NE(cut, std::string::npos);
+  EXPECT_EQ(written.substr(cut + CUT.size(), 2), "\x1b\\") << "the string ended first";
+  EXPECT_NE(written.find("\x1b[?1049l", cut), std::string::npos) << "then the restore string";
 }
 
 TEST_F(HostOnPty, ASequenceSplitAcrossReadsIsOneKeyAndALoneEscComesByItsTimeout) {

@@ -127,7 +127,9 @@ class TerminalModel {
     }
     if (!escape_.empty()) {
       escape_.push_back(static_cast<char>(b));
-      if (escape_.size() == 2 && b != '[') {
+      if (escape_.size() == 2 && b == '\\') {
+        escape_.clear();  // the string terminator that ends whatever a signal cut; no string is open
+      } else if (escape_.size() == 2 && b != '[') {
         fault("escape that is no CSI: " + escape_);
         escape_.clear();
       } else if (escape_.size() > 2 && b >= 0x40 && b <= 0x7e) {

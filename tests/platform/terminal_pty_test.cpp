@@ -202,13 +202,28 @@ const std::vector<Ending> ENDINGS = {
        EXPECT_TRUE(p.type("nfe\x03"));
      },
      0, 0, ""},
-    {"a break's stop when the terminal shrinks under it", false,
+    {"a break's stop when the terminal shrinks under it and grows again", false,
      [](PtyProgram& p) {
        EXPECT_TRUE(p.type("n"));
        ASSERT_TRUE(p.waitForText("element? "));
        EXPECT_TRUE(p.type("ab\x03"));
        ASSERT_TRUE(p.waitForText("Hit any key to return to system"));
-       p.resize(20, 70);  // the stop does not wait where its message cannot be seen
+       p.resize(20, 70);  // the stop's key waits behind the notice, as every key does
+       ASSERT_TRUE(p.waitForText("The terminal is 70x20; ORBITALIS needs at least 80x16. Ctrl-C quits."));
+       p.resize(25, 80);
+       ASSERT_TRUE(p.waitForText("Hit any key to return to system"));
+       EXPECT_TRUE(p.type("x"));
+     },
+     0, 0, "*Break*"},
+    {"a break's stop ended by Ctrl-C behind the notice", false,
+     [](PtyProgram& p) {
+       EXPECT_TRUE(p.type("n"));
+       ASSERT_TRUE(p.waitForText("element? "));
+       EXPECT_TRUE(p.type("ab\x03"));
+       ASSERT_TRUE(p.waitForText("Hit any key to return to system"));
+       p.resize(20, 70);
+       ASSERT_TRUE(p.waitForText("The terminal is 70x20; ORBITALIS needs at least 80x16. Ctrl-C quits."));
+       EXPECT_TRUE(p.type("\x03"));  // the stop's key: it ends as the stop ends
      },
      0, 0, "*Break*"},
     {"SIGINT with redirected input", true, [](PtyProgram& p) { ::kill(p.pid, SIGINT); }, 0, SIGINT, ""},
@@ -403,6 +418,73 @@ TEST(TerminalPty, PipedKeysLeaveTheirLastPictureAndTheSignalKeysStayOn) {
   program.closeInput();
   EXPECT_EQ(program.waitForEnd(), 0);
   expectRestored(program);
+}
+
+// With keys from a pipe the terminal keeps its flow control: a signal still ends the program
+// while Ctrl-S has stopped the terminal's output, which then takes no restore string, and the
+// terminal's modes are put back all the same.
+TEST(TerminalPty, ASignalEndsTheProgramWhileTheOutputIsStopped) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    PtyProgram program(ORBITALIS_BINARY, {25, 80, true});
+    ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
+    EXPECT_TRUE(program.typeLeavingOutputUnread("\x13"));
+    ASSERT_TRUE(PtyProgram::pollUntil([&] { return program.outputStopped(); }));
+    EXPECT_TRUE(program.feedInput("a"));  // a frame that cannot be written either
+    ::kill(program.pid, signal);
+    const int status = program.waitForEnd().value_or(-1);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+    EXPECT_TRUE(sameModes(program.modes(), program.before));
+    EXPECT_TRUE(program.typeLeavingOutputUnread("\x11"));
+  }
+}
+
+// The terminal's Ctrl-C does not throw away output the terminal has not read yet (a sequence
+// would be cut in the middle): every frame arrives whole, then the restore string. The frames
+// are more than the kernel's line buffer holds, so that part of them waits in its queue.
+TEST(TerminalPty, ASignalKeyKeepsTheOutputNotYetRead) {
+  PtyProgram program(ORBITALIS_BINARY, {25, 80, true});
+  ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return menuShownAt(m); }));
+  program.readUntilQuiet(100);
+  EXPECT_TRUE(program.feedInput("a26\r a1\r a2\r a3\r"));
+  ASSERT_TRUE(PtyProgram::pollUntil([&] { return program.unreadInput() == 0 && program.waitingForKeys(); }));
+  EXPECT_TRUE(program.typeLeavingOutputUnread("\x03"));
+  const int status = program.waitForEnd().value_or(-1);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+  expectRestored(program);
+  EXPECT_TRUE(program.model.contains("lithium's report sheet...")) << program.model.row(1);
+}
+
+// A --graphics that shows the text picture says why in one line once the program has ended,
+// below the shell's prompt line; a terminal whose reported size would make images too large
+// to draw is one of them.
+TEST(TerminalPty, GraphicsThatFallBackSayWhyAfterTheEnd) {
+  struct Case {
+    const char* option;
+    int pixelWidth, pixelHeight;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"--graphics=sixel", 0, 0, "orbitalis: the terminal reports no pixel size; showing the text picture"},
+      {"--graphics=sixel", 640, 400,
+       "orbitalis: the picture needs 640x400 pixels, 80x26 of the terminal's 8x16-pixel cells, and the "
+       "terminal "
+       "has 80x25; showing the text picture"},
+      {"--graphics=sixel", 65535, 65535,
+       "orbitalis: the terminal reports 65535x65535 pixels for 80x25 cells, which makes images of more than "
+       "8192 "
+       "pixels a side; showing the text picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    PtyProgram program(ORBITALIS_BINARY,
+                       {.option = c.option, .pixelWidth = c.pixelWidth, .pixelHeight = c.pixelHeight});
+    ASSERT_TRUE(program.waitUntil([](const TerminalModel& m) { return m.contains("(Q)uit to DOS"); }));
+    EXPECT_TRUE(program.type("q"));
+    EXPECT_EQ(program.waitForEnd(), 0);
+    expectRestored(program);
+    EXPECT_EQ(program.model.mainText, std::string(c.line) + "\r\n");
+  }
 }
 
 // The largest size a terminal can report costs the picture, not the terminal.

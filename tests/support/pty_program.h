@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -33,6 +35,8 @@ class PtyProgram {
     bool pipedInput = false;  // standard input from a pipe (`feedInput`) instead of the terminal
     int outputFd = -1;        // where standard output goes instead of the terminal
     bool closedInput = false, closedOutput = false;  // started as `<&-` and `>&-` leave it
+    const char* option = nullptr;                    // the one argument, if any
+    int pixelWidth = 0, pixelHeight = 0;             // the window's size the terminal reports
   };
 
   // Starts `binary` as a user's terminal would: in a session of its own with the terminal
@@ -43,6 +47,8 @@ class PtyProgram {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
     size.ws_col = static_cast<unsigned short>(options.columns);
+    size.ws_xpixel = static_cast<unsigned short>(options.pixelWidth);
+    size.ws_ypixel = static_cast<unsigned short>(options.pixelHeight);
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
     ::tcgetattr(slave_, &before);
     int pipeFds[2] = {-1, -1};
@@ -67,7 +73,9 @@ class PtyProgram {
       sigemptyset(&none);
       ::sigprocmask(SIG_SETMASK, &none, nullptr);
       ::setenv("TERM", "xterm", 1);
-      ::execl(binary, "orbitalis", static_cast<char*>(nullptr));
+      ::unsetenv("TMUX");
+      ::unsetenv("STY");
+      ::execl(binary, "orbitalis", options.option, static_cast<char*>(nullptr));
       ::_exit(127);
     }
     if (options.pipedInput) {
@@ -112,6 +120,48 @@ class PtyProgram {
     return true;
   }
 
+  // Types `bytes` at the terminal leaving the program's output unread, so that it is still in
+  // the kernel when the keys arrive; false when the terminal takes not all of them at once.
+  bool typeLeavingOutputUnread(std::string_view bytes) {
+    return ::write(master_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  }
+  // Whether the program has written something the model has not read yet.
+  bool outputUnread() const {
+    pollfd fd{master_, POLLIN, 0};
+    return ::poll(&fd, 1, 0) == 1;
+  }
+  // Whether the terminal's output is stopped (Ctrl-S with flow control on): the program's side
+  // cannot be written to.
+  bool outputStopped() const {
+    pollfd fd{slave_, POLLOUT, 0};
+    return ::poll(&fd, 1, 0) == 0;
+  }
+  // Whether the program sleeps (in its wait for keys, once it has read them all and written
+  // its frames), as the kernel tells its state.
+  bool waitingForKeys() const {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) return false;
+    char text[512] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    const char* state = std::strrchr(text, ')');
+    return n > 0 && state != nullptr && state[1] == ' ' && state[2] == 'S';
+  }
+  // Polls `done` until it holds; false at the deadline.
+  static bool pollUntil(const std::function<bool()>& done) {
+    const auto end = Clock::now() + DEADLINE;
+    while (!done())
+      if (Clock::now() > end) return false;
+    return true;
+  }
+  // Reads what the program has written until it has written nothing for `quietMs`.
+  void readUntilQuiet(int quietMs) {
+    while (readOutput(quietMs)) {
+    }
+  }
+
   // Writes all of `bytes` on the piped standard input; false when the pipe takes no more.
   bool feedInput(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -120,6 +170,12 @@ class PtyProgram {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+  }
+  // Bytes written on the piped standard input that the program has not read yet.
+  int unreadInput() const {
+    int n = 0;
+    ::ioctl(input_, FIONREAD, &n);
+    return n;
   }
   // The end of the piped standard input, as the program sees it once it has read the rest.
   void closeInput() {

@@ -343,26 +343,33 @@ void pushQuit() {
 
 ProgramEnd runOnWindow(WindowHost& host) { return runSession(host, host); }
 
-// Closes the window when a stop asks for its key.
+// Closes the window when a stop presents at `moment`: its message (the close then comes in
+// the pause before "Hit any key"), or its key.
 class ClosedAtTheStop : public WindowHost {
  public:
-  ClosedAtTheStop() : WindowHost(sized(640, 480)) {}
+  explicit ClosedAtTheStop(Moment moment) : WindowHost(sized(640, 480)), moment_(moment) {}
   void present(const Screen& screen, Moment moment) override {
     WindowHost::present(screen, moment);
-    if (moment != Moment::StopKey || closed) return;
+    if (moment != moment_ || closed) return;
     pushQuit();
     closed = true;
   }
   bool closed = false;
+
+ private:
+  Moment moment_;
 };
 
 TEST_F(WindowHostTest, ClosingTheWindowAtABreaksStopEndsItAsAKeyDoes) {
-  ClosedAtTheStop host;
-  pushTypedKeys("n\x03");
-  const ProgramEnd end = runOnWindow(host);
-  EXPECT_TRUE(host.closed);
-  EXPECT_EQ(end.reason, ProgramEndReason::Break);
-  EXPECT_EQ(end.message, "*Break*");
+  for (Moment moment : {Moment::StopMessage, Moment::StopKey}) {
+    SCOPED_TRACE(moment == Moment::StopMessage ? "in the pause" : "at Hit any key");
+    ClosedAtTheStop host(moment);
+    pushTypedKeys("n\x03");
+    const ProgramEnd end = runOnWindow(host);
+    EXPECT_TRUE(host.closed);
+    EXPECT_EQ(end.reason, ProgramEndReason::Break);
+    EXPECT_EQ(end.message, "*Break*");
+  }
 }
 
 // Types a key script into the window; when the program then finds no key waiting, the
