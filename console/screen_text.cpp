@@ -108,11 +108,15 @@ char* putDrawnRun(char* end, const Screen& screen, int row, int run) {
   return end;
 }
 
+// How a row is read: as it shows (cells that lines cross drawn by connection), or only the
+// characters written in its cells (a cell that holds nothing but lines is a blank).
+enum class Reading { Shown, Written };
+
 // Appends one row without its trailing blanks. Every snapshot of the stream host passes
 // here for all 2,000 cells, so a row is built in a buffer of its greatest length, a run of
 // blank cells is written at once, a run of text that nothing was drawn on is copied as it
 // is, and only the cells drawn on are compared with their glyphs.
-void appendRow(std::string& out, const Screen& screen, int row) {
+void appendRow(std::string& out, const Screen& screen, int row, Reading reading = Reading::Shown) {
   const int last = lastUsedColumn(screen, row);
   if (last == 0) return;
   char buffer[TEXT_COLUMNS * 4];
@@ -120,7 +124,7 @@ void appendRow(std::string& out, const Screen& screen, int row) {
   for (int run = 1; run <= last; run += RUN) {
     if (screen.cellsBlank(row, run, RUN)) {
       end = std::fill_n(end, RUN, ' ');
-    } else if (screen.raster().drawnOn(row, run, RUN)) {
+    } else if (reading == Reading::Shown && screen.raster().drawnOn(row, run, RUN)) {
       end = putDrawnRun(end, screen, row, run);
     } else if (const std::string_view codes = screen.codes(row, run, RUN); printableAscii(codes)) {
       end = std::copy(codes.begin(), codes.end(), end);
@@ -146,6 +150,23 @@ std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen) {
   std::array<std::string, TEXT_ROWS> rows;
   for (int row = 1; row <= TEXT_ROWS; ++row) appendRow(rows[row - 1], screen, row);
   return rows;
+}
+
+std::array<std::string, TEXT_ROWS> writtenTextRows(const Screen& screen) {
+  std::array<std::string, TEXT_ROWS> rows;
+  for (int row = 1; row <= TEXT_ROWS; ++row) appendRow(rows[row - 1], screen, row, Reading::Written);
+  return rows;
+}
+
+std::string spokenText(std::string_view written, std::span<const SpokenWord> words) {
+  std::string spoken(written);
+  for (const SpokenWord& word : words) {
+    std::string shown;
+    for (const char code : word.codes) appendUtf8(shown, CP437_TO_UNICODE[static_cast<std::uint8_t>(code)]);
+    for (std::size_t at = spoken.find(shown); at != std::string::npos; at = spoken.find(shown, at + word.word.size()))
+      spoken.replace(at, shown.size(), word.word);
+  }
+  return spoken;
 }
 
 void appendScreenText(std::string& out, const Screen& screen) {

@@ -5,7 +5,7 @@
 
 add_library(orbitalis_web_host STATIC
   platform/web/web_host.cpp)
-target_link_libraries(orbitalis_web_host PUBLIC orbitalis_picture_fit orbitalis_web_keys)
+target_link_libraries(orbitalis_web_host PUBLIC orbitalis_picture_fit orbitalis_web_keys orbitalis_web_text)
 
 set(web_dir ${CMAKE_BINARY_DIR}/web)
 # The link runs emscripten's JavaScript optimizer, whose parser is among Debian's node
