@@ -30,6 +30,10 @@ EM_JS(void, pageDraw, (const std::uint8_t* rgba, int x, int y, int width, int he
 EM_JS(void, pageDrawScaled, (const std::uint8_t* rgba, int x, int y, int width, int height, int first, int last), {
   Module.page.drawScaled(rgba, x, y, width, height, first, last);
 });
+EM_JS(void, pageCover, (), { Module.page.cover(); });
+EM_JS(void, pageText, (const char* rows, const char* said, bool editing, const char* editedRow, int caret), {
+  Module.page.text(UTF8ToString(rows), UTF8ToString(said), editing, UTF8ToString(editedRow), caret);
+});
 EM_JS(void, pageBell, (), { Module.page.bell(); });
 EM_JS(void, pageEnded, (const char* message), { Module.page.ended(UTF8ToString(message)); });
 EM_JS(void, pageRestarted, (), { Module.page.restarted(); });
@@ -48,13 +52,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE int orbitalis_web_key(const char* code, const ch
 }
 
 // The canvas stays empty until the program's first picture, the page black around it.
-WebHost::WebHost() : rgba_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4) {}
+WebHost::WebHost(std::span<const SpokenWord> words)
+    : rgba_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4), reader_(words) {}
 
-// The console presents before every key read; only a changed picture is drawn again.
-void WebHost::present(const Screen& screen, Moment) {
+// The console presents before every key read; only a changed picture is drawn again. The
+// text follows every frame, the moment included (a line edited or not).
+void WebHost::present(const Screen& screen, Moment moment) {
   Raster pixels = screen.displayPixels();
-  if (shownAny_ && screen.mode() == shownMode_ && pixels == shown_) return;
-  show(pixels, screen.mode());
+  if (!shownAny_ || screen.mode() != shownMode_ || pixels != shown_) show(pixels, screen.mode());
+  tell(reader_.read(screen, moment));
+}
+
+// Something said is always handed over, even the same words again (a second refused line).
+void WebHost::tell(const PageText& text) {
+  if (text.said.empty() && text.rows == told_.rows && text.editing == told_.editing &&
+      text.editedRow == told_.editedRow && text.caret == told_.caret)
+    return;
+  pageText(text.rows.c_str(), text.said.c_str(), text.editing, text.editedRow.c_str(), text.caret);
+  told_ = text;
 }
 
 // The bell shows the screen first (the wait message at start is shown by nothing else).
@@ -92,7 +107,7 @@ void WebHost::handleResize() {
     columnTaps_.clear();
     rowTaps_.clear();
     scaledFrom_.reset();
-    if (!wholeFactors(width, height)) {
+    if (!wholeFactors(width, height) && !emptyPicture()) {
       columnTaps_ = sharpTaps(SCREEN_WIDTH, picture_.width);
       rowTaps_ = sharpTaps(SCREEN_HEIGHT, picture_.height);
     }
@@ -103,7 +118,13 @@ void WebHost::handleResize() {
 // By whole factors the browser scales the raster without smoothing, which is exact; at
 // other sizes nearest-pixel scaling would give some strokes a pixel more than others, so
 // the picture is scaled here, sharp bilinear, and drawn one pixel to a device pixel.
+// A page a device pixel or two across holds a picture of no pixels: nothing is drawn until
+// it grows again.
 void WebHost::draw() {
+  if (emptyPicture()) {
+    pageCover();
+    return;
+  }
   if (columnTaps_.empty()) {
     pageDraw(rgba_.data(), picture_.x, picture_.y, picture_.width, picture_.height);
     return;
@@ -142,7 +163,9 @@ KeyRead WebHost::nextKeystroke(KeyWait wait) {
       if (wait == KeyWait::Idle) return KeyRead::none();
       continue;
     }
-    return KeyRead::of(WebEvent::decode(event));
+    const Keystroke key = WebEvent::decode(event);
+    reader_.keyGiven(key);
+    return KeyRead::of(key);
   }
 }
 

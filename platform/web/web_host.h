@@ -5,16 +5,19 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "console/host.h"
 #include "console/stop.h"
 #include "platform/picture_fit.h"
 #include "platform/sharp_scale.h"
+#include "platform/web/page_text.h"
 
 class WebHost : public Presenter, public KeySource {
  public:
-  WebHost();
+  // `words` are said in place of the program's markers in the page's text.
+  explicit WebHost(std::span<const SpokenWord> words);
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
@@ -39,6 +42,9 @@ class WebHost : public Presenter, public KeySource {
   void handleResize();
   void show(const Raster& pixels, ScreenMode mode);
   void draw();
+  bool emptyPicture() const { return picture_.width == 0 || picture_.height == 0; }
+  // Hands the page the frame's text where it differs from what the page has.
+  void tell(const PageText& text);
 
   std::vector<std::uint8_t> rgba_;  // the shown picture, four bytes a pixel, row by row
   // Where whole factors do not fill the page: the picture at its size, sharp bilinear.
@@ -50,4 +56,6 @@ class WebHost : public Presenter, public KeySource {
   ScreenMode shownMode_ = ScreenMode::TextMode;
   bool shownAny_ = false;
   PictureRect picture_;
+  PageTextReader reader_;
+  PageText told_;  // the text the page was last given
 };
