@@ -22,6 +22,8 @@ set_target_properties(orbitalis_web PROPERTIES
   LINK_DEPENDS ${page_script})
 target_link_options(orbitalis_web PRIVATE
   -Oz
+  # the small allocator: the page allocates little, and rarely
+  -sMALLOC=emmalloc
   -sASYNCIFY
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=4MB
