@@ -216,9 +216,9 @@ Module.page = (() => {
     // while a line is edited, the field holds its row with the caret at the cursor and has
     // the focus (the screen reader then echoes typing, moving and deleting), and when the
     // line ends the focus goes back to where it was.
+    // The field first: placing its caret lays the page out, which the rows, changed after
+    // it, then leave to the next frame.
     text(shown, words, editing, editedRow, caret) {
-      if (rows.textContent !== shown) rows.textContent = shown;
-      if (words) this.say(words);
       if (editing) {
         mirrored = editedRow.padEnd(caret);
         mirroredCaret = caret;
@@ -234,6 +234,8 @@ Module.page = (() => {
         if (returnTo && document.activeElement === field) returnTo.focus();
         returnTo = null;
       }
+      if (rows.textContent !== shown) rows.textContent = shown;
+      if (words) this.say(words);
     },
     say(words) {
       const entry = document.createElement('p');
