@@ -163,7 +163,8 @@ std::string spokenText(std::string_view written, std::span<const SpokenWord> wor
   for (const SpokenWord& word : words) {
     std::string shown;
     for (const char code : word.codes) appendUtf8(shown, CP437_TO_UNICODE[static_cast<std::uint8_t>(code)]);
-    for (std::size_t at = spoken.find(shown); at != std::string::npos; at = spoken.find(shown, at + word.word.size()))
+    for (std::size_t at = spoken.find(shown); at != std::string::npos;
+         at = spoken.find(shown, at + word.word.size()))
       spoken.replace(at, shown.size(), word.word);
   }
   return spoken;

@@ -83,14 +83,18 @@ TEST(PageText, EachSessionSaysWhatEachFrameBrings) {
       {"the menu after the wait message", "", {WAIT, MENU}},
       {"a report sheet and back", "sfe\rx", {WAIT, MENU, "What is the element symbol?", IRON, MENU}},
       {"a name typed and edited says nothing until the not-found screen",
-       "nhxdrgen\b\b\x1b\x7f" "foo\r",
+       "nhxdrgen\b\b\x1b\x7f"
+       "foo\r",
        {WAIT, MENU, "What is the name of the element?", "Element was not found!\nPress any key..."}},
       {"a refused line", "a12,3\r26\r", {WAIT, MENU, NUMBER_PROMPT, REDO, IRON}},
-      {"refused lines that scroll the window", "a1,2\r1,2\r1,2\r1,2\r1,2\r26\r",
+      {"refused lines that scroll the window",
+       "a1,2\r1,2\r1,2\r1,2\r1,2\r26\r",
        {WAIT, MENU, NUMBER_PROMPT, REDO, REDO, REDO, REDO, REDO, IRON}},
-      {"a break", "sab\x03x",
+      {"a break",
+       "sab\x03x",
        {WAIT, MENU, "What is the element symbol?", "*Break*", "Hit any key to return to system"}},
-      {"the marker is said as a word", "a87\r",
+      {"the marker is said as a word",
+       "a87\r",
        {WAIT, MENU, NUMBER_PROMPT,
         "francium's report sheet...\nIA\n87\nFr\n223.0198\nHeat of Fusion: unknown kJ/mol\n"
         "Description: alkali earth metal\nAtomic Radius: 270 picometers\nDensity: unknown g/cm^3\n"

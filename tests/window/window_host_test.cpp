@@ -251,7 +251,8 @@ TEST_F(WindowHostTest, SizesWithNoPictureKeepTheLeastSizeAndTheWindowGoesOn) {
     EXPECT_EQ(frame.width, std::max(size[0], 160));
     EXPECT_EQ(frame.height, std::max(size[1], 120));
     EXPECT_EQ(frame.picture, pictureRect(frame.width, frame.height));
-    EXPECT_TRUE(std::any_of(frame.pixels.begin(), frame.pixels.end(), [](std::uint32_t p) { return p != BLACK; }));
+    EXPECT_TRUE(
+        std::any_of(frame.pixels.begin(), frame.pixels.end(), [](std::uint32_t p) { return p != BLACK; }));
   }
   SDL_SetWindowSize(host.sdlWindow(), 1280, 1000);
   EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
