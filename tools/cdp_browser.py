@@ -129,9 +129,9 @@ class Browser:
                 return value
             time.sleep(0.02)
 
-    def set_viewport(self, width, height, ratio=1):
+    def set_viewport(self, width, height, ratio=1, mobile=False):
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=ratio, mobile=False)
+                  deviceScaleFactor=ratio, mobile=mobile)
 
     def open(self, url, before_load=None):
         """Loads the page; `before_load` is script run in it before the page's own."""

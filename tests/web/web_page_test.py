@@ -87,9 +87,9 @@ class Session:
         self.shots = 0
         self.failures = []
 
-    def load(self, width, height, ratio=1):
+    def load(self, width, height, ratio=1, mobile=False):
         self.keystrokes = []
-        self.browser.set_viewport(width, height, ratio)
+        self.browser.set_viewport(width, height, ratio, mobile)
         self.browser.open(self.server.url + "index.html", before_load=AUDIO_WATCH)
         if not self.browser.wait_for("performance.getEntriesByName('orbitalis-first-frame').length"):
             raise RuntimeError("the page never drew its first frame")
@@ -364,6 +364,9 @@ def run_touch_cases(s):
     soft_keyboard(s, "x", "nhe\r")  # a key on the sheet, then a pasted line with its line end
     s.keystrokes += ["c120", "c110", "c104", "c101", "c13"]
     s.check("a pasted line with its line end")
+    # A phone held upright: the picture fits the width, by the same rule.
+    s.load(390, 844, ratio=3, mobile=True)
+    s.check("the menu across a phone's width")
     s.browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
 
 
