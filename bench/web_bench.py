@@ -9,7 +9,8 @@ bench/run.sh's table (| measure | orbitalis | reference | method | target | resu
                 127.0.0.1; beside it an empty page served the same way, to its load event;
   idle          the renderers' processor time (schedstat) and their main threads'
                 wake-ups (context switches) over 10 s on the menu, in a line and after
-                a bell, each in a browser of its own, against the same for an empty page;
+                a bell, each in a browser of its own, against the same for an empty page,
+                medians of three rounds interleaved;
   key to frame  from a key event's time stamp to the end of the picture's upload into the
                 canvas, for keys that each change the picture (a line typed and erased);
   key to text   the same keys, to the end of the page's text update (the rows, the field).
@@ -29,6 +30,7 @@ from cdp_browser import Browser, PageServer  # noqa: E402
 
 LOADS = 15
 IDLE_SECONDS = 10
+IDLE_ROUNDS = 3
 CPU_SLACK = 0.002  # what the empty page itself varies by from run to run
 SETTLE_SECONDS = 5  # the browser's own work after a load (compiling, collecting) dies down
 AUTOPLAY = ["--autoplay-policy=no-user-gesture-required"]
@@ -211,9 +213,15 @@ def main():
     finally:
         browser.close()
     try:
-        empty = idle(empty_url)
-        idles = [(where, idle(url, prepare)) for where, prepare in
-                 (("on the menu", on_menu), ("in a line", in_a_line), ("after a bell", after_a_bell))]
+        # Rounds of the empty page and the three waits interleaved, each figure their median:
+        # a busy moment of the machine then weighs on one round of each, not on one row.
+        waits = (("on the menu", on_menu), ("in a line", in_a_line), ("after a bell", after_a_bell))
+        rounds = [[idle(empty_url)] + [idle(url, prepare) for _, prepare in waits] for _ in range(IDLE_ROUNDS)]
+
+        def median_of(column):
+            return (statistics.median(r[column][0] for r in rounds), statistics.median(r[column][1] for r in rounds))
+        empty = median_of(0)
+        idles = [(where, median_of(i + 1)) for i, (where, _) in enumerate(waits)]
     finally:
         server.close()
         empty_server.close()
@@ -230,10 +238,10 @@ def main():
          f"<= {FIRST_FRAME_RATIO} x the empty page; {first / empty_load:.2f} x",
          first <= FIRST_FRAME_RATIO * empty_load),
     ] + [
-        (f"web page idle {where}", f"{cpu * 1000:.1f} ms CPU, {wakeups} wake-ups",
-         f"empty page: {empty[0] * 1000:.1f} ms CPU, {empty[1]} wake-ups",
+        (f"web page idle {where}", f"{cpu * 1000:.1f} ms CPU, {wakeups:g} wake-ups",
+         f"empty page: {empty[0] * 1000:.1f} ms CPU, {empty[1]:g} wake-ups",
          f"renderers' processor time (schedstat) and main-thread context switches over {IDLE_SECONDS} s, "
-         "each page in a browser of its own", "the empty page's, within 2 ms and 2 wake-ups",
+         f"each page in a browser of its own, medians of {IDLE_ROUNDS} rounds interleaved with the empty page", "the empty page's, within 2 ms and 2 wake-ups",
          wakeups <= empty[1] + 2 and cpu <= empty[0] + CPU_SLACK) for where, (cpu, wakeups) in idles
     ] + [
         ("web page key to frame", f"{key_median:.2f} ms", f"slowest: {key_max:.2f} ms",

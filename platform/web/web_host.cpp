@@ -1,8 +1,12 @@
-// The browser page as the console: the picture into the page's canvas, keys from the page's
-// event queue, the bell and the ending notice; the page's side is orbitalis_page.js.
+// The browser page as the console: the picture into the page's canvas, the screen's text
+// beside it, keys from the page's event queue, the bell and the ending notice; the page's
+// side is orbitalis_page.js.
 #include "platform/web/web_host.h"
 
 #include <emscripten.h>
+
+#include <string>
+#include <utility>
 
 #include "platform/web/web_keymap.h"
 
@@ -64,12 +68,11 @@ void WebHost::present(const Screen& screen, Moment moment) {
 }
 
 // Something said is always handed over, even the same words again (a second refused line).
-void WebHost::tell(const PageText& text) {
-  if (text.said.empty() && text.rows == told_.rows && text.editing == told_.editing &&
-      text.editedRow == told_.editedRow && text.caret == told_.caret)
-    return;
-  pageText(text.rows.c_str(), text.said.c_str(), text.editing, text.editedRow.c_str(), text.caret);
-  told_ = text;
+void WebHost::tell(PageText text) {
+  const std::string said = std::exchange(text.said, {});
+  if (said.empty() && text == told_) return;
+  pageText(text.rows.c_str(), said.c_str(), text.editing, text.editedRow.c_str(), text.caret);
+  told_ = std::move(text);
 }
 
 // The bell shows the screen first (the wait message at start is shown by nothing else).

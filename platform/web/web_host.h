@@ -1,5 +1,6 @@
-// The web host: the console in a browser page, its picture on a canvas, its bell through
-// Web Audio and the page's keyboard as the console's keyboard. Built with emscripten only.
+// The web host: the console in a browser page, its picture on a canvas with its text beside
+// it for screen readers, its bell through Web Audio and the page's keyboard (and soft
+// keyboards' text) as the console's keyboard. Built with emscripten only.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +45,7 @@ class WebHost : public Presenter, public KeySource {
   void draw();
   bool emptyPicture() const { return picture_.width == 0 || picture_.height == 0; }
   // Hands the page the frame's text where it differs from what the page has.
-  void tell(const PageText& text);
+  void tell(PageText text);
 
   std::vector<std::uint8_t> rgba_;  // the shown picture, four bytes a pixel, row by row
   // Where whole factors do not fill the page: the picture at its size, sharp bilinear.
@@ -57,5 +58,5 @@ class WebHost : public Presenter, public KeySource {
   bool shownAny_ = false;
   PictureRect picture_;
   PageTextReader reader_;
-  PageText told_;  // the text the page was last given
+  PageText told_;  // the text the page was last given, what it said left out
 };
