@@ -2,22 +2,27 @@
 """The web page's figures, each beside an empty page measured in the same run, as rows of
 bench/run.sh's table (| measure | orbitalis | reference | method | target | result |):
 
-  page weight   the folder's files compressed with gzip -9, summed;
+  page weight   the folder's files (page, script, module, manifest, icon and service
+                worker) compressed with gzip -9, summed;
   first frame   from the navigation's start to the page's first picture on the canvas
-                (its performance mark), cache off, served on 127.0.0.1; the empty page's
-                load event beside it;
+                (its performance mark), cache and service worker bypassed, served on
+                127.0.0.1; beside it an empty page served the same way, to its load event;
   idle          the renderers' processor time (schedstat) and their main threads'
                 wake-ups (context switches) over 10 s on the menu, in a line and after
-                a bell, each in a browser of its own, against the same for an empty page;
+                a bell, each in a browser of its own, against the same for an empty page,
+                medians of three rounds interleaved;
   key to frame  from a key event's time stamp to the end of the picture's upload into the
-                canvas, for keys that each change the picture (a line typed and erased).
+                canvas, for keys that each change the picture (a line typed and erased);
+  key to text   the same keys, to the end of the page's text update (the rows, the field).
 
     bench/web_bench.py WEB_FOLDER [--header]"""
 
 import gzip
 import os
+import shutil
 import statistics
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
@@ -25,13 +30,17 @@ from cdp_browser import Browser, PageServer  # noqa: E402
 
 LOADS = 15
 IDLE_SECONDS = 10
+IDLE_ROUNDS = 3
 CPU_SLACK = 0.002  # what the empty page itself varies by from run to run
 SETTLE_SECONDS = 5  # the browser's own work after a load (compiling, collecting) dies down
 AUTOPLAY = ["--autoplay-policy=no-user-gesture-required"]
 FIRST_MARK = "performance.getEntriesByName('orbitalis-first-frame')[0]?.startTime"
 FIRST_FRAME = f"({FIRST_MARK}) > 0"
 KEYS = 200
-EMPTY_PAGE = "data:text/html,<!doctype html><title>empty</title>"
+EMPTY_PAGE = "<!doctype html><html lang=\"en\"><title>empty</title></html>\n"
+WEIGHT_TARGET = 48 * 1024
+FIRST_FRAME_RATIO = 1.6
+KEY_TARGET_MS = 2
 
 # Key-down times and the end of each upload of the picture, in the page's clock.
 KEY_TIMING = """
@@ -41,6 +50,16 @@ const put = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function (...args) {
   const result = put.apply(this, args);
   window.__frames.push(performance.now());
+  return result;
+};
+"""
+# The end of each text update, once the module has set the page up.
+TEXT_TIMING = """
+window.__texts = [];
+const text = Module.page.text;
+Module.page.text = function (...args) {
+  const result = text.apply(this, args);
+  window.__texts.push(performance.now());
   return result;
 };
 """
@@ -131,70 +150,106 @@ def first_frames(browser, url):
     return statistics.median(times)
 
 
-def empty_loads(browser):
+def empty_loads(browser, url):
     times = []
     for _ in range(LOADS):
-        browser.call("Page.navigate", url=EMPTY_PAGE)
+        browser.call("Page.navigate", url=url)
         times.append(browser.wait_for("performance.getEntriesByType('navigation')[0]?.loadEventEnd"))
     return statistics.median(times)
 
 
-def key_to_frame(browser, url):
+def key_delays(browser, url):
+    """The median and slowest delay from key to frame and from key to text."""
     browser.call("Page.addScriptToEvaluateOnNewDocument", source=KEY_TIMING)
     browser.call("Page.navigate", url=url)
     browser.wait_for("window.__frames && window.__frames.length > 0")
+    # A page without its text beside the picture (an older one) is timed to its frames only.
+    has_text = browser.evaluate("typeof Module.page.text === 'function'")
+    browser.evaluate(TEXT_TIMING if has_text else "window.__texts = [0]")
     browser.key("n", "KeyN", text="n")
-    delays = []
+    frames, texts = [], []
     for i in range(KEYS):
-        frames = browser.evaluate("window.__frames.length")
+        seen = browser.evaluate("[window.__frames.length, window.__texts.length]")
         if i % 2 == 0:
             browser.key("a", "KeyA", text="a")
         else:
             browser.key("Backspace", "Backspace")
-        browser.wait_for(f"window.__frames.length > {frames}", timeout=5)
-        delays.append(browser.evaluate("window.__frames.at(-1) - window.__keys.at(-1)"))
-    return statistics.median(delays), max(delays)
+        browser.wait_for(f"window.__frames.length > {seen[0]} && (!{str(has_text).lower()} || "
+                         f"window.__texts.length > {seen[1]})", timeout=5)
+        key, frame, text = browser.evaluate("[window.__keys.at(-1), window.__frames.at(-1), window.__texts.at(-1)]")
+        frames.append(frame - key)
+        texts.append(text - key)
+    if not has_text:
+        return (statistics.median(frames), max(frames)), (float("nan"), float("nan"))
+    return (statistics.median(frames), max(frames)), (statistics.median(texts), max(texts))
 
 
 def main():
     folder = sys.argv[1]
     server = PageServer(folder)
+    # The empty page, served as the page is, from a folder of its own.
+    empty_folder = tempfile.mkdtemp(prefix="orbitalis-empty-page-")
+    with open(os.path.join(empty_folder, "index.html"), "w") as f:
+        f.write(EMPTY_PAGE)
+    empty_server = PageServer(empty_folder)
+    empty_url = empty_server.url + "index.html"
     browser = Browser()
     try:
         browser.call("Page.enable")
         browser.call("Network.enable")
         browser.call("Network.setCacheDisabled", cacheDisabled=True)
+        # A first visit each time: the worker the page installs would answer from its cache.
+        browser.call("Network.setBypassServiceWorker", bypass=True)
         browser.set_viewport(1300, 1040)
         url = server.url + "index.html"
         weight = page_weight(folder)
-        first = first_frames(browser, url)
-        empty_load = empty_loads(browser)
-        key_median, key_max = key_to_frame(browser, url)
+        # Interleaved, so that a load on the machine weighs on both alike.
+        firsts, empties = [], []
+        for _ in range(3):
+            firsts.append(first_frames(browser, url))
+            empties.append(empty_loads(browser, empty_url))
+        first, empty_load = statistics.median(firsts), statistics.median(empties)
+        (key_median, key_max), (text_median, text_max) = key_delays(browser, url)
     finally:
         browser.close()
     try:
-        empty = idle(EMPTY_PAGE)
-        idles = [(where, idle(url, prepare)) for where, prepare in
-                 (("on the menu", on_menu), ("in a line", in_a_line), ("after a bell", after_a_bell))]
+        # Rounds of the empty page and the three waits interleaved, each figure their median:
+        # a busy moment of the machine then weighs on one round of each, not on one row.
+        waits = (("on the menu", on_menu), ("in a line", in_a_line), ("after a bell", after_a_bell))
+        rounds = [[idle(empty_url)] + [idle(url, prepare) for _, prepare in waits] for _ in range(IDLE_ROUNDS)]
+
+        def median_of(column):
+            return (statistics.median(r[column][0] for r in rounds), statistics.median(r[column][1] for r in rounds))
+        empty = median_of(0)
+        idles = [(where, median_of(i + 1)) for i, (where, _) in enumerate(waits)]
     finally:
         server.close()
+        empty_server.close()
+        shutil.rmtree(empty_folder, ignore_errors=True)
 
     rows = [
-        ("web page weight", f"{weight / 1024:.1f} KB ({weight} B)", "-", "gzip -9 of each of its files, summed",
-         "<= 60 KB (61,440 B)", weight <= 60 * 1024),
+        ("web page weight", f"{weight / 1024:.1f} KB ({weight} B)", "-",
+         "gzip -9 of each of its files (page, script, module, manifest, icon, service worker), summed",
+         f"<= 48 KB ({WEIGHT_TARGET:,} B)", weight <= WEIGHT_TARGET),
         ("web page first frame", f"{first:.1f} ms", f"empty page loaded: {empty_load:.1f} ms",
-         f"headless chromium, served on 127.0.0.1, cache off: navigation start to the first picture's "
-         f"performance mark, median of {LOADS}", "<= 100 ms", first <= 100),
+         "headless chromium, served on 127.0.0.1, cache and service worker bypassed: navigation start to the "
+         f"first picture's performance mark (the empty page's load event), medians of {LOADS}, "
+         "3 rounds interleaved, their median",
+         f"<= {FIRST_FRAME_RATIO} x the empty page; {first / empty_load:.2f} x",
+         first <= FIRST_FRAME_RATIO * empty_load),
     ] + [
-        (f"web page idle {where}", f"{cpu * 1000:.1f} ms CPU, {wakeups} wake-ups",
-         f"empty page: {empty[0] * 1000:.1f} ms CPU, {empty[1]} wake-ups",
+        (f"web page idle {where}", f"{cpu * 1000:.1f} ms CPU, {wakeups:g} wake-ups",
+         f"empty page: {empty[0] * 1000:.1f} ms CPU, {empty[1]:g} wake-ups",
          f"renderers' processor time (schedstat) and main-thread context switches over {IDLE_SECONDS} s, "
-         "each page in a browser of its own", "the empty page's, within 2 ms and 2 wake-ups",
+         f"each page in a browser of its own, medians of {IDLE_ROUNDS} rounds interleaved with the empty page", "the empty page's, within 2 ms and 2 wake-ups",
          wakeups <= empty[1] + 2 and cpu <= empty[0] + CPU_SLACK) for where, (cpu, wakeups) in idles
     ] + [
         ("web page key to frame", f"{key_median:.2f} ms", f"slowest: {key_max:.2f} ms",
          f"key event's time stamp to the end of the canvas upload, {KEYS} keys typed and erased, median",
-         "< 2 ms", key_median < 2),
+         f"< {KEY_TARGET_MS} ms", key_median < KEY_TARGET_MS),
+        ("web page key to text", f"{text_median:.2f} ms", f"slowest: {text_max:.2f} ms",
+         "the same keys, to the end of the page's text update (rows, live region, field)",
+         f"< {KEY_TARGET_MS} ms", text_median < KEY_TARGET_MS),
     ]
     if "--header" in sys.argv:
         print("| measure | orbitalis | reference (same run) | method | target | result |")

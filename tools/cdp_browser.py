@@ -27,7 +27,8 @@ ALT, CTRL, META, SHIFT = 1, 2, 4, 8
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml"}
 
     def log_message(self, *args):
         pass
@@ -128,9 +129,9 @@ class Browser:
                 return value
             time.sleep(0.02)
 
-    def set_viewport(self, width, height, ratio=1):
+    def set_viewport(self, width, height, ratio=1, mobile=False):
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=ratio, mobile=False)
+                  deviceScaleFactor=ratio, mobile=mobile)
 
     def open(self, url, before_load=None):
         """Loads the page; `before_load` is script run in it before the page's own."""
@@ -147,6 +148,28 @@ class Browser:
             down["text"] = text
         self.call("Input.dispatchKeyEvent", **down)
         self.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, modifiers=modifiers)
+
+    def insert_text(self, text):
+        """Text committed as a soft keyboard or an input method commits it: no key events."""
+        self.call("Input.insertText", text=text)
+
+    def tap(self, x, y):
+        """One finger's tap at the CSS pixel, with touch emulation on."""
+        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def accessibility_tree(self):
+        """The page's accessibility tree as assistive technology gets it: its nodes by id."""
+        nodes = self.call("Accessibility.getFullAXTree")["nodes"]
+        return {node["nodeId"]: node for node in nodes}
+
+    def set_offline(self, offline):
+        """No network at all (and no HTTP cache to fall back on) while `offline`."""
+        self.call("Network.enable")
+        self.call("Network.setCacheDisabled", cacheDisabled=offline)
+        self.call("Network.emulateNetworkConditions", offline=offline, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", format="png")["data"]

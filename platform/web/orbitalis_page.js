@@ -1,11 +1,17 @@
 // The page's side of the web host (joined to the module's script at build time): the
-// canvas, the key and resize events queued for the program, the bell, the ending notice.
-// The program waits on awaitEvent's promise; the page runs no timer and polls nothing.
+// canvas, the key, text and resize events queued for the program, the screen as text for
+// screen readers, the bell, the ending notice. The program waits on awaitEvent's promise;
+// the page runs no timer and polls nothing.
 Module.page = (() => {
   const NO_EVENT = -1, RESIZED = -2;
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
   const notice = document.getElementById('notice');
+  const consoleElement = document.getElementById('console');
+  const rows = document.getElementById('rows');
+  const said = document.getElementById('said');
+  const field = document.getElementById('line');
+  const SAID_KEPT = 3;  // entries the live region keeps, so that browsing it reads little twice
   const events = [];
   let wake = null;
   let keyText = 0;  // the module's buffer for a key event's code and key
@@ -25,18 +31,72 @@ Module.page = (() => {
         (e.getModifierState('AltGraph') ? 8 : 0) | (e.metaKey ? 16 : 0);
   }
 
-  // The program's key mapper decides at once whether the key is the program's; only then
-  // does the browser not act on it. Compositions and dead keys are left to the browser.
+  // The program's key mapper: the keystroke a key event types, or NO_EVENT.
+  function keystroke(code, key, modifiers) {
+    if (!keyText) keyText = Module._malloc(2 * KEY_TEXT_BYTES);
+    stringToUTF8(code, keyText, KEY_TEXT_BYTES);
+    stringToUTF8(key, keyText + KEY_TEXT_BYTES, KEY_TEXT_BYTES);
+    return Module._orbitalis_web_key(keyText, keyText + KEY_TEXT_BYTES, modifiers);
+  }
+
+  // The mapper decides at once whether the key is the program's; only then does the
+  // browser not act on it, and then no input event follows for the same key. Compositions,
+  // dead keys and a soft keyboard's keys (229) are left to the browser: their text arrives
+  // as input.
   addEventListener('keydown', e => {
     if (e.isComposing || e.keyCode === 229 || e.key === 'Dead' || !Module.calledRun) return;
-    if (!keyText) keyText = Module._malloc(2 * KEY_TEXT_BYTES);
-    stringToUTF8(e.code, keyText, KEY_TEXT_BYTES);
-    stringToUTF8(e.key, keyText + KEY_TEXT_BYTES, KEY_TEXT_BYTES);
-    const typed = Module._orbitalis_web_key(keyText, keyText + KEY_TEXT_BYTES, modifierBits(e));
+    const typed = keystroke(e.code, e.key, modifierBits(e));
     if (typed === NO_EVENT) return;
     e.preventDefault();
     push(typed);
   });
+
+  // Text from a soft keyboard, an input method, dictation or a paste, typed a character at a
+  // time through the one rule for typed characters (a line end is Enter); the field is not
+  // changed by it, it only mirrors the program's line.
+  function typeText(text) {
+    if (!text || !Module.calledRun) return;
+    for (const c of text.replace(/\r\n?/g, '\n')) {
+      const typed = keystroke('', c === '\n' ? 'Enter' : c, 0);
+      if (typed !== NO_EVENT) push(typed);
+    }
+  }
+  // What a soft keyboard's input does as the program's keys.
+  function typeInput(e) {
+    const type = e.inputType;
+    if (type === 'insertLineBreak' || type === 'insertParagraph') typeText('\n');
+    else if (type === 'deleteContentBackward') push(keystroke('', 'Backspace', 0));
+    else if (type === 'deleteContentForward') push(keystroke('', 'Delete', 0));
+    else if (type.startsWith('insert')) typeText(e.data || (e.dataTransfer && e.dataTransfer.getData('text/plain')));
+  }
+  let mirrored = '', mirroredCaret = 0;
+  function mirror() {
+    if (field.value !== mirrored) field.value = mirrored;
+    field.setSelectionRange(mirroredCaret, mirroredCaret);
+  }
+  field.addEventListener('beforeinput', e => {
+    if (e.isComposing || e.inputType === 'insertCompositionText' || !e.cancelable) return;
+    e.preventDefault();
+    typeInput(e);
+  });
+  // An input the page could not cancel: typed all the same, then the field put back.
+  field.addEventListener('input', e => {
+    if (e.isComposing || e.inputType === 'insertCompositionText') return;
+    typeInput(e);
+    mirror();
+  });
+  field.addEventListener('compositionend', e => {
+    typeText(e.data);
+    mirror();
+  });
+
+  // A tap gives the field the focus, which brings up a phone's keyboard; the console element
+  // keeps the focus otherwise.
+  consoleElement.addEventListener('touchend', e => {
+    e.preventDefault();
+    field.focus();
+  });
+  consoleElement.focus();
 
   // A new size or pixel ratio (zoom, another display) places the picture again.
   addEventListener('resize', () => push(RESIZED));
@@ -63,6 +123,7 @@ Module.page = (() => {
   raster.height = 200;
   const rasterContext = raster.getContext('2d');
 
+  let returnTo = null;  // where the focus goes back to when the edited line ends
   return {
     takeEvent: () => events.length ? events.shift() : NO_EVENT,
     async awaitEvent() {
@@ -151,10 +212,43 @@ Module.page = (() => {
       }
     },
 
+    // The rows for reading line by line; what the frame says, added to the live region;
+    // while a line is edited, the field holds its row with the caret at the cursor and has
+    // the focus (the screen reader then echoes typing, moving and deleting), and when the
+    // line ends the focus goes back to where it was.
+    // The field first: placing its caret lays the page out, which the rows, changed after
+    // it, then leave to the next frame.
+    text(shown, words, editing, editedRow, caret) {
+      if (editing) {
+        mirrored = editedRow.padEnd(caret);
+        mirroredCaret = caret;
+        if (document.activeElement !== field) {
+          returnTo = document.activeElement === consoleElement ? consoleElement : null;
+          field.focus();
+        }
+        mirror();
+      } else if (mirrored) {
+        mirrored = '';
+        mirroredCaret = 0;
+        mirror();
+        if (returnTo && document.activeElement === field) returnTo.focus();
+        returnTo = null;
+      }
+      if (rows.textContent !== shown) rows.textContent = shown;
+      if (words) this.say(words);
+    },
+    say(words) {
+      const entry = document.createElement('p');
+      entry.textContent = words;
+      said.append(entry);
+      while (said.childElementCount > SAID_KEPT) said.firstElementChild.remove();
+    },
+
     ended(message) {
       notice.textContent = (message ? `${message}\n` : '') +
           'ORBITALIS has ended. Press any key to start it again.';
       notice.hidden = false;
+      this.say(notice.textContent);
     },
     restarted() {
       notice.hidden = true;

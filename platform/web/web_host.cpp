@@ -1,8 +1,12 @@
-// The browser page as the console: the picture into the page's canvas, keys from the page's
-// event queue, the bell and the ending notice; the page's side is orbitalis_page.js.
+// The browser page as the console: the picture into the page's canvas, the screen's text
+// beside it, keys from the page's event queue, the bell and the ending notice; the page's
+// side is orbitalis_page.js.
 #include "platform/web/web_host.h"
 
 #include <emscripten.h>
+
+#include <string>
+#include <utility>
 
 #include "platform/web/web_keymap.h"
 
@@ -25,6 +29,10 @@ EM_JS(void, pageDraw, (const std::uint8_t* rgba, int x, int y, int width, int he
 EM_JS(void, pageDrawScaled, (const std::uint8_t* rgba, int x, int y, int width, int height, int first, int last), {
   Module.page.drawScaled(rgba, x, y, width, height, first, last);
 });
+EM_JS(void, pageCover, (), { Module.page.cover(); });
+EM_JS(void, pageText, (const char* rows, const char* said, bool editing, const char* editedRow, int caret), {
+  Module.page.text(UTF8ToString(rows), UTF8ToString(said), editing, UTF8ToString(editedRow), caret);
+});
 EM_JS(void, pageBell, (), { Module.page.bell(); });
 EM_JS(void, pageEnded, (const char* message), { Module.page.ended(UTF8ToString(message)); });
 EM_JS(void, pageRestarted, (), { Module.page.restarted(); });
@@ -43,15 +51,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE int orbitalis_web_key(const char* code, const ch
 }
 
 // The canvas stays empty until the program's first picture, the page black around it.
-WebHost::WebHost() = default;
+WebHost::WebHost(std::span<const SpokenWord> words) : reader_(words) {}
 
-// The console presents before every key read; only a changed picture is drawn again.
-void WebHost::present(const Screen& screen, Moment) {
+// The console presents before every key read; only a changed picture is drawn again. The
+// text follows every frame, the moment included (a line edited or not).
+void WebHost::present(const Screen& screen, Moment moment) {
   if (!shownAny_) handleResize();
   const RowSpan rows = scaled_.update(screen.displayPixels(), screen.mode());
-  if (rows.empty()) return;
-  shownAny_ = true;
-  draw(rows);
+  if (!rows.empty()) {
+    shownAny_ = true;
+    draw(rows);
+  }
+  tell(reader_.read(screen, moment));
+}
+
+// Something said is always handed over, even the same words again (a second refused line).
+void WebHost::tell(PageText text) {
+  const std::string said = std::exchange(text.said, {});
+  if (said.empty() && text == told_) return;
+  pageText(text.rows.c_str(), said.c_str(), text.editing, text.editedRow.c_str(), text.caret);
+  told_ = std::move(text);
 }
 
 // The bell shows the screen first (the wait message at start is shown by nothing else).
@@ -69,7 +88,7 @@ void WebHost::handleResize() {
     picture_ = picture;
     if (wholeFactors(width, height))
       scaled_.resize(SCREEN_WIDTH, SCREEN_HEIGHT);
-    else
+    else if (!emptyPicture())
       scaled_.resize(picture_.width, picture_.height);
   }
   if (shownAny_) draw(scaled_.remake());
@@ -79,8 +98,13 @@ void WebHost::handleResize() {
 // other sizes nearest-pixel scaling would give some strokes a pixel more than others, so
 // the picture is scaled here, sharp bilinear, and drawn one pixel to a device pixel. Every
 // colour is a grey, 0xFFvvvvvv, whose four bytes in WebAssembly's little-endian memory
-// already read as red, green, blue and alpha.
+// already read as red, green, blue and alpha. A page a device pixel or two across holds a
+// picture of no pixels: nothing is drawn until it grows again.
 void WebHost::draw(RowSpan rows) {
+  if (emptyPicture()) {
+    pageCover();
+    return;
+  }
   const auto* rgba = reinterpret_cast<const std::uint8_t*>(scaled_.pixels().data());
   if (scaled_.width() != picture_.width || scaled_.height() != picture_.height)
     pageDraw(rgba, picture_.x, picture_.y, picture_.width, picture_.height);
@@ -100,7 +124,9 @@ KeyRead WebHost::nextKeystroke(KeyWait wait) {
       if (wait == KeyWait::Idle) return KeyRead::none();
       continue;
     }
-    return KeyRead::of(WebEvent::decode(event));
+    const Keystroke key = WebEvent::decode(event);
+    reader_.keyGiven(key);
+    return KeyRead::of(key);
   }
 }
 

@@ -1,11 +1,12 @@
 # The web page, built by emscripten (emcmake cmake): the console, catalogue and lookup
-# libraries with the page's host, into one folder of static files, web/ in the build.
+# libraries with the page's host, into one folder of static files, web/ in the build: the
+# page, its script and module, its manifest, icon and service worker.
 # Every compile and link catches exceptions (set at the top), which is how every ending
 # travels; ASYNCIFY turns the key waits into awaits on the page's events.
 
 add_library(orbitalis_web_host STATIC
   platform/web/web_host.cpp)
-target_link_libraries(orbitalis_web_host PUBLIC orbitalis_picture orbitalis_web_keys)
+target_link_libraries(orbitalis_web_host PUBLIC orbitalis_picture orbitalis_web_keys orbitalis_web_text)
 
 set(web_dir ${CMAKE_BINARY_DIR}/web)
 # The link runs emscripten's JavaScript optimizer, whose parser is among Debian's node
@@ -21,6 +22,8 @@ set_target_properties(orbitalis_web PROPERTIES
   LINK_DEPENDS ${page_script})
 target_link_options(orbitalis_web PRIVATE
   -Oz
+  # the small allocator: the page allocates little, and rarely
+  -sMALLOC=emmalloc
   -sASYNCIFY
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=4MB
@@ -31,5 +34,18 @@ target_link_options(orbitalis_web PRIVATE
   -sINCOMING_MODULE_JS_API=[onAbort]
   --pre-js ${page_script})
 configure_file(platform/web/index.html ${web_dir}/index.html COPYONLY)
+configure_file(platform/web/orbitalis.webmanifest ${web_dir}/orbitalis.webmanifest COPYONLY)
+configure_file(data/orbitalis.svg ${web_dir}/orbitalis.svg COPYONLY)
+# The service worker names its cache by the digest of the files it keeps: stamped in after
+# every build of any of them.
+set(worker_template ${CMAKE_SOURCE_DIR}/platform/web/orbitalis-worker.js)
+add_custom_command(OUTPUT ${web_dir}/orbitalis-worker.js
+  COMMAND ${CMAKE_COMMAND} -DFOLDER=${web_dir} -DTEMPLATE=${worker_template}
+          -P ${CMAKE_SOURCE_DIR}/platform/web/stamp_worker.cmake
+  DEPENDS orbitalis_web ${worker_template} ${CMAKE_SOURCE_DIR}/platform/web/stamp_worker.cmake
+          ${web_dir}/index.html ${web_dir}/orbitalis.webmanifest ${web_dir}/orbitalis.svg
+  VERBATIM)
+add_custom_target(orbitalis_web_worker ALL DEPENDS ${web_dir}/orbitalis-worker.js)
 install(FILES ${web_dir}/index.html ${web_dir}/orbitalis.js ${web_dir}/orbitalis.wasm
+  ${web_dir}/orbitalis.webmanifest ${web_dir}/orbitalis.svg ${web_dir}/orbitalis-worker.js
   DESTINATION ${CMAKE_INSTALL_DATADIR}/orbitalis/web)

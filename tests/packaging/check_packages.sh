@@ -30,8 +30,9 @@ docs() { echo "/usr/share/doc/$1/changelog.Debian.gz" "/usr/share/doc/$1/copyrig
 expect_files "$terminal" /usr/bin/orbitalis /usr/share/man/man1/orbitalis.1.gz $(docs orbitalis)
 expect_files "$window" /usr/libexec/orbitalis/orbitalis-window /usr/share/applications/orbitalis.desktop \
   /usr/share/icons/hicolor/scalable/apps/orbitalis.svg $(docs orbitalis-window)
-expect_files "$web" /usr/share/orbitalis/web/index.html /usr/share/orbitalis/web/orbitalis.js \
-  /usr/share/orbitalis/web/orbitalis.wasm $(docs orbitalis-web)
+web_files() { for f in "$@"; do echo "/usr/share/orbitalis/web/$f"; done; }
+expect_files "$web" $(web_files index.html orbitalis-worker.js orbitalis.js orbitalis.svg orbitalis.wasm \
+  orbitalis.webmanifest) $(docs orbitalis-web)
 [ "$(dpkg-deb -f "$web" Architecture)" = all ] || fail "orbitalis-web is not Architecture: all"
 
 # Dependencies: what dpkg-shlibdeps found, and for the window the terminal program.

@@ -1,14 +1,19 @@
 #!/usr/bin/python3
 """The web page in Debian's chromium, headless: the page served on 127.0.0.1, keys typed
 through the DevTools protocol, and every device pixel of each screenshot compared with
-the raster the native program shows on the headless host for the same keystrokes.
+the raster the native program shows on the headless host for the same keystrokes; what
+the accessibility tree then shows (the live region, the focus, the edited line's field);
+text from a soft keyboard, a tap, an offline reload, and sizes with no picture at all.
 
     web_page_test.py WEB_FOLDER WEB_EXPECT
 
-Each case loads the page afresh; a screenshot is taken again until it matches or a
-deadline passes (the page answers a key within milliseconds, but nothing says when)."""
+Each case loads the page afresh; a screenshot or the tree is looked at again until it
+matches or a deadline passes (the page answers a key within milliseconds, but nothing
+says when)."""
 
+import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -82,9 +87,9 @@ class Session:
         self.shots = 0
         self.failures = []
 
-    def load(self, width, height, ratio=1):
+    def load(self, width, height, ratio=1, mobile=False):
         self.keystrokes = []
-        self.browser.set_viewport(width, height, ratio)
+        self.browser.set_viewport(width, height, ratio, mobile)
         self.browser.open(self.server.url + "index.html", before_load=AUDIO_WATCH)
         if not self.browser.wait_for("performance.getEntriesByName('orbitalis-first-frame').length"):
             raise RuntimeError("the page never drew its first frame")
@@ -230,6 +235,183 @@ def run_cases(s):
     s.expect_true(f"opened as a file the page says it must be served: {text}", text and "must be served" in text)
 
 
+WAIT = "Accesing data...please wait."
+MENU = ("* * * * * * ORBITALIS * * * * * * v 1.01\n1) Search by Element (N)ame\n2) Search by Element (S)ymbol\n"
+        "3) Search by (A)tomic Number\n(Q)uit to DOS")
+IRON = ("iron's report sheet...\nVIIIB\n26\nFe\n55.845\nHeat of Fusion: 13.8 kJ/mol\n"
+        "Description: transition element\nAtomic Radius: 126 picometers\nDensity: 7.874 g/cm^3\n"
+        "Melting Point: 1535 deg. Celcius\nBoiling Point: 2750 deg. Celcius\nMajor Oxidation States: 2+ 3+\n"
+        "Electron Configuration: [Ar]3d(6)4s(2)\nPress any key...")
+NAME_PROMPT, SYMBOL_PROMPT, NUMBER_PROMPT = ("What is the name of the element?", "What is the element symbol?",
+                                             "What is the atomic number?")
+ENDED = "ORBITALIS has ended. Press any key to start it again."
+CONSOLE = ("application", "ORBITALIS console")
+FIELD = ("textbox", "Line being typed")
+
+
+def field_row(prompt, line):
+    return " " * 16 + prompt + " " + line
+
+
+def heard(browser):
+    """What assistive technology gets: the live region's entries, the focused node's role and
+    name, and the field's value and caret while it has the focus."""
+    nodes = browser.accessibility_tree()
+
+    def text(node):
+        if node.get("role", {}).get("value") == "StaticText":
+            return node.get("name", {}).get("value", "")
+        return "".join(text(nodes[c]) for c in node.get("childIds", []) if c in nodes)
+
+    def prop(node, name):
+        return next((p["value"].get("value") for p in node.get("properties", []) if p["name"] == name), None)
+
+    live = next(n for n in nodes.values() if prop(n, "live") == "polite")
+    entries = [text(nodes[c]) for c in live.get("childIds", []) if c in nodes]
+    # The document has the focus too: the element holding it is the focused node within.
+    holder = next((n for n in nodes.values()
+                   if prop(n, "focused") and n.get("role", {}).get("value") != "RootWebArea"), None)
+    focused = holder and (holder.get("role", {}).get("value"), holder.get("name", {}).get("value"))
+    field = None
+    if focused == FIELD:
+        value = holder.get("value", {}).get("value", "")
+        field = (value, browser.evaluate("document.getElementById('line').selectionStart"))
+    return {"said": entries, "focused": focused, "field": field}
+
+
+def expect_heard(s, name, want, timeout=5):
+    deadline = time.monotonic() + timeout
+    while True:
+        got = heard(s.browser)
+        if got == want or time.monotonic() > deadline:
+            break
+        time.sleep(0.02)
+    if got != want:
+        s.failures.append(f"{name}: the accessibility tree shows {got}, expected {want}")
+
+
+def run_text_cases(s):
+    """Key scripts and what the accessibility tree then shows, for sessions a screen reader
+    user would have: the live region keeps its last three entries."""
+    cases = [
+        ("the menu, the focus on the console", [], [WAIT, MENU], CONSOLE, None),
+        ("a search typed and edited (Left, Backspace, Ins): nothing of it said, the field mirrors it",
+         typed("n") + typed("hxdrgen") + [named("ArrowLeft"), named("Backspace"), named("Insert")] + typed("o"),
+         [WAIT, MENU, NAME_PROMPT], FIELD, (field_row(NAME_PROMPT, "hxdrgon"), 55)),
+        ("a report sheet, the focus back on the console", typed("sfe") + [named("Enter")],
+         [MENU, SYMBOL_PROMPT, IRON], CONSOLE, None),
+        ("the not-found screen", typed("nxyz") + [named("Enter")],
+         [MENU, NAME_PROMPT, "Element was not found!\nPress any key..."], CONSOLE, None),
+        ("Redo from start and the prompt", typed("a12,3") + [named("Enter")],
+         [MENU, NUMBER_PROMPT, "Redo from start\n" + NUMBER_PROMPT], FIELD, (NUMBER_PROMPT + " ", 27)),
+        ("a break", typed("sab") + [ctrl_letter("c")],
+         [SYMBOL_PROMPT, "*Break*", "Hit any key to return to system"], CONSOLE, None),
+        # The key of "Hit any key" after its pause (a key typed ahead of it is dropped).
+        ("the ending after a break", None,
+         ["*Break*", "Hit any key to return to system", "*Break*\n" + ENDED], CONSOLE, None),
+        ("the ending after quit", typed("q"), [WAIT, MENU, ENDED], CONSOLE, None),
+        ("the unknown-value marker said as a word", typed("a87") + [named("Enter")],
+         [MENU, NUMBER_PROMPT, "francium's report sheet...\nIA\n87\nFr\n223.0198\nHeat of Fusion: unknown kJ/mol\n"
+          "Description: alkali earth metal\nAtomic Radius: 270 picometers\nDensity: unknown g/cm^3\n"
+          "Melting Point: 27 deg. Celcius\nBoiling Point: 677 deg. Celcius\nMajor Oxidation States: 1+\n"
+          "Electron Configuration: [Rn]7s(1)\nPress any key..."], CONSOLE, None),
+    ]
+    for name, steps, said, focused, field in cases:
+        if steps is None:  # goes on from the case before
+            steps = typed("x")
+        else:
+            s.load(1300, 1040)
+        s.press(steps, expected=False)
+        expect_heard(s, name, {"said": said, "focused": focused, "field": field})
+    s.expect_true("the page is in English, titled ORBITALIS, its canvas hidden from assistive technology",
+                  s.browser.evaluate("document.documentElement.lang === 'en' && document.title === 'ORBITALIS' && "
+                                     "document.getElementById('screen').getAttribute('aria-hidden') === 'true'"))
+    rows = s.browser.evaluate("document.getElementById('rows').textContent")
+    s.expect_true(f"the hidden rows are the screen's text: {rows!r}", "francium's report sheet..." in rows
+                  and rows.count("\n") == 25 and "Density: ──── g/cm^3" in rows)
+
+
+def soft_keyboard(s, *steps):
+    """Input a soft keyboard sends without key events: committed text, or an input event of
+    the kind given (a Backspace, a line break)."""
+    for step in steps:
+        if step in ("deleteContentBackward", "insertLineBreak"):
+            s.browser.evaluate("document.getElementById('line').dispatchEvent(new InputEvent('beforeinput', "
+                               f"{{inputType: '{step}', cancelable: true, bubbles: true}}))")
+        else:
+            s.browser.insert_text(step)
+
+
+def run_touch_cases(s):
+    """A phone: a tap gives the field the focus (the keyboard comes up), and text inserted as
+    a soft keyboard inserts it reaches the program once, Enter and Backspace as those keys."""
+    s.load(1300, 1040)
+    s.browser.evaluate("document.activeElement.blur()")
+    s.browser.tap(650, 520)
+    s.expect_true("a tap focuses the field", s.browser.wait_for(
+        "document.activeElement === document.getElementById('line')", timeout=5))
+    soft_keyboard(s, "s", "fx", "deleteContentBackward", "e")
+    s.keystrokes = ["c115", "c102", "c120", "c8", "c101"]
+    s.check("text from a soft keyboard typed into the line")
+    expect_heard(s, "the field mirrors the soft keyboard's line", {
+        "said": [WAIT, MENU, SYMBOL_PROMPT], "focused": FIELD, "field": (field_row(SYMBOL_PROMPT, "fe"), 46)})
+    soft_keyboard(s, "insertLineBreak")
+    s.keystrokes.append("c13")
+    s.check("a soft keyboard's line break is Enter")
+    # After the line the focus stays in the field, where the tap put it: the keyboard stays up.
+    expect_heard(s, "the report sheet after the soft keyboard's Enter",
+                 {"said": [MENU, SYMBOL_PROMPT, IRON], "focused": FIELD, "field": ("", 0)})
+    soft_keyboard(s, "x", "nhe\r")  # a key on the sheet, then a pasted line with its line end
+    s.keystrokes += ["c120", "c110", "c104", "c101", "c13"]
+    s.check("a pasted line with its line end")
+    # A phone held upright: the picture fits the width, by the same rule.
+    s.load(390, 844, ratio=3, mobile=True)
+    s.check("the menu across a phone's width")
+    s.browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
+
+
+def run_no_picture_sizes(s):
+    """A page a device pixel or two across has a picture of no pixels: nothing is drawn and
+    the page keeps running, and it shows the picture again once it grows."""
+    s.load(1300, 1040)
+    s.press(typed("nzi"))
+    for width, height, ratio in ((1, 1, 1), (1, 640, 1), (640, 1, 1), (2, 2, 0.5), (1300, 1040, 1)):
+        s.browser.set_viewport(width, height, ratio)
+        s.browser.evaluate("new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)))")
+    s.press(typed("nc") + [named("Enter")])
+    s.check("the report sheet of Zn after sizes with no picture")
+    s.expect_true("no internal error after sizes with no picture",
+                  s.browser.evaluate("document.getElementById('notice').hidden"))
+
+
+def run_offline_case(s):
+    """After one visit the page starts offline from its worker's cache, named by the digest
+    of its files, and a search works; the browser can install it."""
+    s.load(1300, 1040)
+    s.expect_true("the service worker controls the page", s.browser.wait_for(
+        "navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)", timeout=10))
+    listing = "".join(f"{hashlib.sha256(open(os.path.join(s.server_folder, n), 'rb').read()).hexdigest()}  {n}\n"
+                      for n in ("index.html", "orbitalis.js", "orbitalis.wasm", "orbitalis.webmanifest",
+                                "orbitalis.svg"))
+    digest = hashlib.sha256(listing.encode()).hexdigest()[:16]
+    caches = s.browser.evaluate("caches.keys()")
+    s.expect_true(f"the cache is named by the digest of the page's files ({digest}): {caches}",
+                  caches == [f"orbitalis-{digest}"])
+    errors = s.browser.call("Page.getInstallabilityErrors")["installabilityErrors"]
+    s.expect_true(f"the page can be installed: {errors}", errors == [])
+    s.browser.set_offline(True)
+    try:
+        s.keystrokes = []
+        s.browser.call("Page.reload", ignoreCache=True)
+        if not s.browser.wait_for("performance.getEntriesByName('orbitalis-first-frame').length"):
+            s.failures.append("offline: the page never drew its first frame")
+            return
+        s.press(typed("niron") + [named("Enter")])
+        s.check("offline: the report sheet of iron")
+    finally:
+        s.browser.set_offline(False)
+
+
 def main():
     folder, expect = sys.argv[1], sys.argv[2]
     server = PageServer(folder)
@@ -238,6 +420,10 @@ def main():
     session = Session(browser, server, expect, shots)
     try:
         run_cases(session)
+        run_text_cases(session)
+        run_touch_cases(session)
+        run_no_picture_sizes(session)
+        run_offline_case(session)
     finally:
         browser.close()
         server.close()

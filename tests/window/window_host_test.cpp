@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -260,6 +261,32 @@ TEST_F(WindowHostTest, ResizedWindowIsMeasuredAgainAndLetterboxed) {
     EXPECT_EQ(frame.picture, c.picture);
     expectSampledPicture(frame, session.report.displayPixels(), WHITE);
   }
+}
+
+// Asked for a size a pixel or two across (where the picture would have no pixels), the
+// window keeps its least size and shows the picture there, keys are still read, and the
+// picture comes back whole once the window grows again.
+TEST_F(WindowHostTest, SizesWithNoPictureKeepTheLeastSizeAndTheWindowGoesOn) {
+  const IronSession session = ironSession();
+  WindowHost host(sized(1280, 1000));
+  host.present(session.report, Moment::PollKey);
+  const int sizes[][2] = {{1, 1}, {1, 640}, {640, 1}, {2, 2}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    SDL_SetWindowSize(host.sdlWindow(), size[0], size[1]);
+    EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+    host.present(session.menu, Moment::PollKey);
+    const auto frame = host.readFrame();
+    EXPECT_EQ(frame.width, std::max(size[0], 160));
+    EXPECT_EQ(frame.height, std::max(size[1], 120));
+    EXPECT_EQ(frame.picture, pictureRect(frame.width, frame.height));
+    EXPECT_TRUE(
+        std::any_of(frame.pixels.begin(), frame.pixels.end(), [](std::uint32_t p) { return p != BLACK; }));
+  }
+  SDL_SetWindowSize(host.sdlWindow(), 1280, 1000);
+  EXPECT_EQ(host.nextKeystroke(KeyWait::No).status, KeyRead::Status::None);
+  host.present(session.report, Moment::PollKey);
+  expectWholePicture(host.readFrame(), session.report.displayPixels(), WHITE);
 }
 
 TEST_F(WindowHostTest, KeysWaitInOrderAndTypeAheadCanBeDropped) {
