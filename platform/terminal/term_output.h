@@ -28,9 +28,10 @@ class TermOutput {
 
   // Appends the bytes that bring the terminal from what it shows to `screen`: the cells
   // that changed, each with its explicit colours, reached the cheapest way (a cursor move,
-  // or a short gap of unchanged cells written again); nothing when nothing changed. The
-  // first frame clears the terminal around the picture by erasing it with the background
-  // set, and writes every cell of the picture.
+  // or a short gap of unchanged cells written again), and the terminal's cursor then
+  // brought to the console's; nothing when nothing changed. The first frame clears the
+  // terminal around the picture by erasing it with the background set, and writes every
+  // cell of the picture.
   void frame(const Screen& screen, std::string& out);
   // The same bytes as a string of their own.
   std::string frame(const Screen& screen) {
@@ -61,6 +62,7 @@ class TermOutput {
   void drawChanges(std::string& out);
   void drawNotice(std::string& out);
   void moveToCell(int windowRow, int column, std::string& out);
+  void placeCursor(Cursor cursor, std::string& out);
   void noteLowestShownRow();
 
   int rows_ = TEXT_ROWS, columns_ = TEXT_COLUMNS;
