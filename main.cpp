@@ -69,6 +69,7 @@ int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal, const R
   } catch (const ProgramEnd& end) {
     const bool pictureHidden =
         terminal != nullptr && terminal->outputIsConsole() && !terminal->leavesTextPicture();
+    if (terminal != nullptr) terminal->endOn(end.reason);
     presenter.restore();
     if (terminal != nullptr) terminal->restore();
     return reportEnding(end, {.pictureHidden = pictureHidden,

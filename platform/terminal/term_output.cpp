@@ -121,8 +121,7 @@ void TermOutput::frame(const Screen& screen, std::string& out) {
 // stands on the console's cursor cell (a pending wrap on the row's last cell), or on the
 // nearest row the window shows when the cursor's row is below it.
 void TermOutput::placeCursor(Cursor cursor, std::string& out) {
-  const int windowRow = std::clamp(cursor.row - first_, 0, height_ - 1);
-  cursor_.moveTo(top_ + windowRow, left_ + std::min(cursor.column, TEXT_COLUMNS) - 1, out);
+  cursor_.moveTo(terminalRow(cursor.row), left_ + std::min(cursor.column, TEXT_COLUMNS) - 1, out);
 }
 
 // The margins by one erase in the picture's colours, then every cell of the picture.

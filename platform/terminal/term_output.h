@@ -3,6 +3,7 @@
 // 16 to 24 rows, or a notice when the terminal is smaller than that.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -45,6 +46,8 @@ class TermOutput {
   int lowestShownRow() const { return lowestShownRow_; }
   // The picture row shown on the window's first row.
   int firstShownRow() const { return first_; }
+  // The terminal row that shows picture row `row`; the window's nearest row for one outside it.
+  int terminalRow(int row) const { return top_ + std::clamp(row - first_, 0, height_ - 1); }
 
  private:
   struct Shown {
