@@ -16,6 +16,7 @@
 #include "lookup/one_shot.h"
 #include "platform/posix/redirected_bytes.h"
 #include "platform/posix/standard_streams.h"
+#include "platform/plain/plain_host.h"
 #include "platform/posix/window_launcher.h"
 #include "platform/stream/stdin_keys.h"
 #include "platform/stream/stream_host.h"
@@ -100,6 +101,14 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
   return runOn(stream, terminal, &terminal, piped);
 }
 
+// `--plain`: lines of text on the terminal as the user keeps it, the catalogue's unknown
+// marker said as a word.
+int runPlain() {
+  static constexpr SpokenWord WORDS[] = {{UNKNOWN_VALUE, "unknown"}};
+  PlainHost plain({.inputFd = STDIN_FILENO, .outputFd = STDOUT_FILENO, .words = WORDS});
+  return runOn(plain, plain, nullptr, nullptr);
+}
+
 // The one-shot lookups: the sheets or JSON lines on standard output, then the unknown queries
 // on standard error.
 int lookUpFromCommandLine(std::span<const std::string_view> queries, OneShotFormat format) {
@@ -142,6 +151,7 @@ int main(int argc, char** argv) {
     if (option == "--version")
       return printToStandardOutput(std::string("orbitalis ") + ORBITALIS_VERSION + "\n");
     if (option == "--window") return launchWindowProgram();
+    if (option == "--plain") return runPlain();
     if (option == "--help") return printToStandardOutput(std::string(USAGE) + std::string(HELP));
     constexpr std::string_view GRAPHICS_NAMED = "--graphics=";
     if (option == "--graphics") return runWithStandardStreams(graphicsFor(std::nullopt));
