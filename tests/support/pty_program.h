@@ -33,6 +33,7 @@ class PtyProgram {
     bool pipedInput = false;  // standard input from a pipe (`feedInput`) instead of the terminal
     int outputFd = -1;        // where standard output goes instead of the terminal
     bool closedInput = false, closedOutput = false;  // started as `<&-` and `>&-` leave it
+    const char* option = nullptr;                    // the program's one argument, if any
   };
 
   // Starts `binary` as a user's terminal would: in a session of its own with the terminal
@@ -67,7 +68,7 @@ class PtyProgram {
       sigemptyset(&none);
       ::sigprocmask(SIG_SETMASK, &none, nullptr);
       ::setenv("TERM", "xterm", 1);
-      ::execl(binary, "orbitalis", static_cast<char*>(nullptr));
+      ::execl(binary, "orbitalis", options.option, static_cast<char*>(nullptr));
       ::_exit(127);
     }
     if (options.pipedInput) {
@@ -136,6 +137,7 @@ class PtyProgram {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
     model.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    output.append(buffer, static_cast<std::size_t>(n));
     return true;
   }
 
@@ -191,7 +193,8 @@ class PtyProgram {
   }
 
   TerminalModel model;
-  termios before{};  // the terminal's modes before the program started
+  std::string output;  // every byte the terminal showed, as it came
+  termios before{};    // the terminal's modes before the program started
   pid_t pid = -1;
 
  private:

@@ -1,0 +1,89 @@
+// `--plain` on a pseudo-terminal in its own line mode, as a screen reader's user has it:
+// whole sessions typed a line at a time, what the terminal shows (the program's lines and the
+// terminal's own echo) compared with readable golden transcripts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/pty_program.h"
+
+namespace {
+
+// One step of a session: the text the terminal must show first, then what is typed.
+struct Step {
+  std::string_view waitFor;
+  std::string_view typed;
+};
+
+struct PlainSession {
+  const char* golden;  // tests/platform/golden/plain/<golden>.txt
+  std::vector<Step> steps;
+  int status;
+};
+
+constexpr std::string_view MENU = "(Q)uit to DOS\r\n", ANY_KEY = "Press any key...\r\n", EOF_KEY = "\x04";
+
+const std::vector<PlainSession> SESSIONS = {
+    {"menu_quit", {{MENU, "q\n"}}, 0},
+    {"name_typed", {{MENU, "n\n"}, {"element? ", "Iron\n"}, {ANY_KEY, "\n"}, {MENU, EOF_KEY}}, 0},
+    {"report_sheet_with_unknowns", {{MENU, "a\n"}, {"number? ", "103\n"}, {ANY_KEY, EOF_KEY}}, 0},
+    {"not_found", {{MENU, "s\n"}, {"symbol? ", "xx\n"}, {ANY_KEY, "q\n"}, {MENU, "Q\n"}}, 0},
+    {"redo_from_start", {{MENU, "a\n"}, {"number? ", "1,2\n"}, {"number? ", "26\n"}, {ANY_KEY, EOF_KEY}}, 0},
+    {"cursor_keys_dropped",
+     {{MENU, "\x1b[Bn\n"}, {"element? ", "ne\x1b[D\x1b[Con\n"}, {ANY_KEY, EOF_KEY}},
+     0},
+    {"break", {{MENU, "n\n"}, {"element? ", "ab"}, {"ab", "\x03"}, {"system\r\n", "\n"}}, 0},
+    {"end_of_input_in_line", {{MENU, "n\n"}, {"element? ", "fe"}, {"fe", EOF_KEY}, {"", EOF_KEY}}, 1},
+};
+
+// The transcript as a file keeps it: line ends as one line feed, the bell as a word.
+std::string readable(std::string text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\r\n") == 0) continue;
+    if (text[i] == '\a')
+      out += "[bell]";
+    else
+      out += text[i];
+  }
+  return out;
+}
+
+std::string golden(const std::string& name) {
+  std::ifstream in(std::string(ORBITALIS_SOURCE_DIR) + "/tests/platform/golden/plain/" + name + ".txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(PlainPty, SessionsReadLikeTheirGoldenTranscripts) {
+  for (const PlainSession& session : SESSIONS) {
+    SCOPED_TRACE(session.golden);
+    PtyProgram program(ORBITALIS_BINARY, {.option = "--plain"});
+    // Line mode as the user's terminal has it: the program changes nothing of it.
+    EXPECT_TRUE((program.modes().c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG));
+    std::size_t seen = 0;
+    for (const Step& step : session.steps) {
+      ASSERT_TRUE(program.waitUntil([&](const TerminalModel&) {
+        const std::size_t at = program.output.find(step.waitFor, seen);
+        if (at == std::string::npos) return false;
+        seen = at + step.waitFor.size();
+        return true;
+      })) << "waiting for "
+          << step.waitFor << " in\n"
+          << program.output;
+      EXPECT_TRUE(program.type(step.typed));
+    }
+    const int status = program.waitForEnd().value_or(-1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == session.status) << "status " << status;
+    EXPECT_TRUE(sameModes(program.modes(), program.before));
+    EXPECT_EQ(readable(program.output), golden(session.golden));
+  }
+}
+
+}  // namespace
