@@ -26,7 +26,7 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: orbitalis [--window | --graphics[=KIND] | --help | --version | [--json] QUERY...]\n";
+    "usage: orbitalis [--window | --graphics[=KIND] | --plain | --help | --version | [--json] QUERY...]\n";
 
 // The short form of the manual page, after the usage line.
 constexpr std::string_view HELP =
@@ -43,11 +43,16 @@ constexpr std::string_view HELP =
     "          ends with \\r (not \\n), and its end ends the program; with output\n"
     "          redirected each screen is written as 25 text lines and a form feed\n"
     "          line:  printf 'sfe\\r' | orbitalis | cat\n"
+    "Plain:    orbitalis --plain  for screen readers and braille displays: what is\n"
+    "          new on the screen as lines of text, one field a line; a question is\n"
+    "          answered with a line in the terminal's own line editing, and at the\n"
+    "          menu or a report sheet a line's first letter is the key (empty: Enter).\n"
     "Lookups:  orbitalis fe 26 Iron  prints each element's report sheet and exits; a\n"
     "          query of digits is an atomic number, any other a symbol, else a name.\n"
     "Options:  --window   show the console in a window (needs a display)\n"
     "          --graphics=sixel|kitty  the real pixels, in a terminal that draws\n"
     "                     such images (--graphics alone: as the terminal tells)\n"
+    "          --plain    lines of text, no picture (screen readers, braille)\n"
     "          --json     with queries: one JSON object of the 13 fields a line\n"
     "          --         every argument after it is a query\n"
     "          --help     show this text\n"
