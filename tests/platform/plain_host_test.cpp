@@ -1,6 +1,7 @@
-// `--plain` on a pseudo-terminal in its own line mode, as a screen reader's user has it:
-// whole sessions typed a line at a time, what the terminal shows (the program's lines and the
-// terminal's own echo) compared with readable golden transcripts.
+// `--plain` as it is run: on a pseudo-terminal in its own line mode, as a screen reader's
+// user has it (whole sessions typed a line at a time, what the terminal shows, the program's
+// lines and the terminal's own echo, compared with readable golden transcripts), and
+// scripted through pipes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/process.h"
 #include "support/pty_program.h"
 
 namespace {
@@ -61,7 +63,7 @@ std::string golden(const std::string& name) {
   return text.str();
 }
 
-TEST(PlainPty, SessionsReadLikeTheirGoldenTranscripts) {
+TEST(PlainHost, SessionsReadLikeTheirGoldenTranscripts) {
   for (const PlainSession& session : SESSIONS) {
     SCOPED_TRACE(session.golden);
     PtyProgram program(ORBITALIS_BINARY, {.option = "--plain"});
@@ -84,6 +86,28 @@ TEST(PlainPty, SessionsReadLikeTheirGoldenTranscripts) {
     EXPECT_TRUE(sameModes(program.modes(), program.before));
     EXPECT_EQ(readable(program.output), golden(session.golden));
   }
+}
+
+// Scripted, the input echoes nothing: each line read is written after its prompt, so the
+// output reads as the session did; a line feed ends a line, a carriage return before it too,
+// and no bell reaches a pipe.
+TEST(PlainHost, ScriptedLinesAreWrittenAfterTheirPrompts) {
+  const ProcessResult r = runProgram({ORBITALIS_BINARY, "--plain"}, "s\r\nfe\n\nQ\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string menu =
+      "* * * * * * ORBITALIS * * * * * * v 1.01\n1) Search by Element (N)ame\n"
+      "2) Search by Element (S)ymbol\n3) Search by (A)tomic Number\n(Q)uit to DOS\n";
+  EXPECT_TRUE(r.out.starts_with(menu + "s\nWhat is the element symbol? fe\niron's report sheet...\n"))
+      << r.out;
+  EXPECT_TRUE(r.out.ends_with("Press any key...\n\n" + menu + "Q\n")) << r.out;
+  EXPECT_EQ(r.out.find('\a'), std::string::npos);
+  // The end of the input inside the line: the message on a line of its own, status 1.
+  const ProcessResult cut = runProgram({ORBITALIS_BINARY, "--plain"}, "n\nfe");
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_TRUE(
+      cut.out.ends_with("n\nWhat is the name of the element? fe\nInput past end of file in inputLine\n"))
+      << cut.out;
 }
 
 }  // namespace
