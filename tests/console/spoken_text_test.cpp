@@ -40,6 +40,23 @@ TEST(SpokenText, DrawnLinesReadBlankAndTheMarkerReadsAsItsWord) {
   EXPECT_EQ(spokenRows(screen, {})[2], "      Density: ──── g/cm^3");
 }
 
+// The reading goes to terminals as it is: no code written in a cell may reach them as a
+// control character.
+TEST(SpokenText, EveryCodeReadsAsAPrintableCharacter) {
+  Screen screen;
+  for (int code = 0; code < 256; ++code) {
+    screen.moveCursor(code / TEXT_COLUMNS + 1, code % TEXT_COLUMNS + 1);
+    screen.writeChar(static_cast<std::uint8_t>(code));
+    ASSERT_EQ(screen.cell(code / TEXT_COLUMNS + 1, code % TEXT_COLUMNS + 1), code);
+  }
+  for (const std::string& row : spokenRows(screen, {})) {
+    for (const char c : row) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 32 && byte != 127) << "byte " << int(byte) << " in " << row;
+    }
+  }
+}
+
 TEST(SpokenText, FieldsArePartedByThreeBlanksOrMore) {
   struct FieldCase {
     std::string_view row;
