@@ -164,17 +164,15 @@ bool PlainHost::takeInterrupt() {
   return interrupted;
 }
 
+// A terminal echoes as its settings say (an editor shell shows the line itself); a file or a
+// pipe shows nothing, so its lines are written after their prompts and the output reads as
+// the session went.
 void PlainHost::echo(const std::vector<Keystroke>& keys, bool lineEnded) {
-  if (inputEchoes()) return;
+  if (inputTerminal_) return;
   std::string text;
   for (const Keystroke& key : keys) appendUtf8(text, key.code == '\t' ? U' ' : CP437_TO_UNICODE[key.code]);
   if (lineEnded) text += '\n';
   if (!text.empty()) writeAll(setup_.outputFd, text);
-}
-
-bool PlainHost::inputEchoes() const {
-  termios modes{};
-  return inputTerminal_ && ::tcgetattr(setup_.inputFd, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
 }
 
 // What was typed before the stop's key is asked for is dropped, the terminal's own line

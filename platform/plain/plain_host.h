@@ -49,9 +49,8 @@ class PlainHost : public Presenter, public KeySource {
   // Waits for input or Ctrl-C, and reads what input there is.
   void readInput();
   bool takeInterrupt();
-  // The typed line written after its prompt, where the input shows nothing of it itself.
+  // The line read written after its prompt, where the input is no terminal.
   void echo(const std::vector<Keystroke>& keys, bool lineEnded);
-  bool inputEchoes() const;
 
   PlainSetup setup_;
   bool inputTerminal_ = false, outputTerminal_ = false;
