@@ -110,4 +110,27 @@ TEST(PlainHost, ScriptedLinesAreWrittenAfterTheirPrompts) {
       << cut.out;
 }
 
+// The endings of the other hosts, with the same statuses and lines.
+TEST(PlainHost, FailedReadsAndWritesAreErrorsAndAReaderGoneIsAnEnd) {
+  struct EndingCase {
+    std::string command;
+    int status;
+    std::string err;
+  };
+  const std::string plain = std::string("exec ") + ORBITALIS_BINARY + " --plain";
+  const EndingCase CASES[] = {
+      {plain + " < /", 1, "orbitalis: cannot read standard input: Is a directory\n"},
+      {plain + " > /dev/full", 1, "orbitalis: cannot write to standard output: No space left on device\n"},
+      {std::string("yes s | { ") + ORBITALIS_BINARY + " --plain; echo \"$?\" >&2; } | head -n 1 >/dev/null",
+       0, "0\n"},
+      {plain + " < /dev/null", 0, ""},
+  };
+  for (const EndingCase& c : CASES) {
+    SCOPED_TRACE(c.command);
+    const ProcessResult r = runProgram({"/bin/sh", "-c", c.command}, "");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 }  // namespace
