@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "lookup/lookup.h"
 #include "lookup/one_shot.h"
+#include "platform/plain/plain_host.h"
 #include "platform/posix/standard_streams.h"
 #include "platform/posix/window_launcher.h"
 #include "platform/stream/stdin_keys.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: orbitalis [--window | --graphics[=KIND] | --help | --version | [--json] QUERY...]\n";
+    "usage: orbitalis [--window | --graphics[=KIND] | --plain | --help | --version | [--json] QUERY...]\n";
 
 // The short form of the manual page, after the usage line.
 constexpr std::string_view HELP =
@@ -40,11 +41,16 @@ constexpr std::string_view HELP =
     "          ends with \\r (not \\n), and its end ends the program; with output\n"
     "          redirected each screen is written as 25 text lines and a form feed\n"
     "          line:  printf 'sfe\\r' | orbitalis | cat\n"
+    "Plain:    orbitalis --plain  for screen readers and braille displays: what is\n"
+    "          new on the screen as lines of text, one field a line; a question is\n"
+    "          answered with a line in the terminal's own line editing, and at the\n"
+    "          menu or a report sheet a line's first letter is the key (empty: Enter).\n"
     "Lookups:  orbitalis fe 26 Iron  prints each element's report sheet and exits; a\n"
     "          query of digits is an atomic number, any other a symbol, else a name.\n"
     "Options:  --window   show the console in a window (needs a display)\n"
     "          --graphics=sixel|kitty  the real pixels, in a terminal that draws\n"
     "                     such images (--graphics alone: as the terminal tells)\n"
+    "          --plain    lines of text, no picture (screen readers, braille)\n"
     "          --json     with queries: one JSON object of the 13 fields a line\n"
     "          --         every argument after it is a query\n"
     "          --help     show this text\n"
@@ -63,6 +69,7 @@ int runOn(Presenter& presenter, KeySource& keys) {
   try {
     program.runProgram();
   } catch (const ProgramEnd& end) {
+    presenter.endOn(end.reason);
     const EndingNotes shown = presenter.restore();
     const EndingNotes typed = keys.restore();
     return reportEnding(end,
@@ -95,6 +102,14 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
   }
   StreamHost stream(STDOUT_FILENO);
   return runOn(stream, terminal);
+}
+
+// `--plain`: lines of text on the terminal as the user keeps it, the catalogue's unknown
+// marker said as a word.
+int runPlain() {
+  static constexpr SpokenWord WORDS[] = {{UNKNOWN_VALUE, "unknown"}};
+  PlainHost plain({.inputFd = STDIN_FILENO, .outputFd = STDOUT_FILENO, .words = WORDS});
+  return runOn(plain, plain);
 }
 
 // The one-shot lookups: the sheets or JSON lines on standard output, then the unknown queries
@@ -140,6 +155,7 @@ int main(int argc, char** argv) {
     if (option == "--version")
       return printToStandardOutput(std::string("orbitalis ") + ORBITALIS_VERSION + "\n");
     if (option == "--window") return launchWindowProgram();
+    if (option == "--plain") return runPlain();
     if (option == "--help") return printToStandardOutput(std::string(USAGE) + std::string(HELP));
     constexpr std::string_view GRAPHICS_NAMED = "--graphics=";
     if (option == "--graphics") return runWithGraphics(std::nullopt);

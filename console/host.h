@@ -6,6 +6,7 @@
 
 #include "console/keys.h"
 #include "console/screen.h"
+#include "console/stop.h"
 
 // What restoring a host leaves for the ending to say, beyond the ending itself.
 struct EndingNotes {
@@ -32,6 +33,9 @@ class Presenter {
   virtual bool outputIsConsole() const = 0;
   // Whether the display offers the 640x200 two-colour graphics mode.
   virtual bool offersGraphics() const { return true; }
+  // How the program ended, told just before restore(), for a host that leaves something
+  // behind it (the terminal's prompt after quit's cleared screen goes to the top left).
+  virtual void endOn(ProgramEndReason) {}
   // Puts the host back as it was before the program started and says what the ending must
   // tell; safe to call twice, saying the same.
   virtual EndingNotes restore() = 0;

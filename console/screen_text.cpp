@@ -80,33 +80,14 @@ struct Utf8Row {
   void character(char32_t c) { end = putUtf8(end, c); }
 };
 
-// The characters written in a row's cells, whatever lines were drawn over them.
-void readWrittenRow(const Screen& screen, int row, int lastColumn, Utf8Row& text) {
-  for (int run = 1; run <= lastColumn; run += ROW_RUN) {
-    const std::string_view codes = screen.codes(row, run, ROW_RUN);
-    if (shown_row::printableAscii(codes)) {
-      text.ascii(codes);
-    } else {
-      for (const char code : codes) text.character(CP437_TO_UNICODE[static_cast<std::uint8_t>(code)]);
-    }
-  }
-}
-
-// How a row is read: as it shows (cells that lines cross drawn by connection), or only the
-// characters written in its cells (a cell that holds nothing but lines is a blank).
-enum class Reading { Shown, Written };
-
 // Appends one row without its trailing blanks. Every snapshot of the stream host passes
 // here for all 2,000 cells.
-void appendRow(std::string& out, const Screen& screen, int row, Reading reading = Reading::Shown) {
+void appendRow(std::string& out, const Screen& screen, int row) {
   const int last = lastUsedColumn(screen, row);
   if (last == 0) return;
   char buffer[TEXT_COLUMNS * 4];
   Utf8Row text{buffer};
-  if (reading == Reading::Shown)
-    readShownRow(screen, row, last, text);
-  else
-    readWrittenRow(screen, row, last, text);
+  readShownRow(screen, row, last, text);
   // Every blank cell gave one blank byte and no other character has one in its UTF-8.
   while (text.end != buffer && text.end[-1] == ' ') --text.end;
   out.append(buffer, static_cast<std::size_t>(text.end - buffer));
@@ -142,24 +123,6 @@ std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen) {
   std::array<std::string, TEXT_ROWS> rows;
   for (int row = 1; row <= TEXT_ROWS; ++row) appendRow(rows[row - 1], screen, row);
   return rows;
-}
-
-std::array<std::string, TEXT_ROWS> writtenTextRows(const Screen& screen) {
-  std::array<std::string, TEXT_ROWS> rows;
-  for (int row = 1; row <= TEXT_ROWS; ++row) appendRow(rows[row - 1], screen, row, Reading::Written);
-  return rows;
-}
-
-std::string spokenText(std::string_view written, std::span<const SpokenWord> words) {
-  std::string spoken(written);
-  for (const SpokenWord& word : words) {
-    std::string shown;
-    for (const char code : word.codes) appendUtf8(shown, CP437_TO_UNICODE[static_cast<std::uint8_t>(code)]);
-    for (std::size_t at = spoken.find(shown); at != std::string::npos;
-         at = spoken.find(shown, at + word.word.size()))
-      spoken.replace(at, shown.size(), word.word);
-  }
-  return spoken;
 }
 
 void appendScreenText(std::string& out, const Screen& screen) {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,19 +29,6 @@ void readShownRow(const Screen& screen, int row, int lastColumn, Sink& sink);
 
 // The 25 rows as UTF-8, trailing blanks removed.
 std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen);
-
-// The 25 rows as speech and braille read them: only the characters written in cells (a
-// cell that holds nothing but drawn lines is a blank), trailing blanks removed. Each
-// character stands in its cell's column, as in screenTextRows.
-std::array<std::string, TEXT_ROWS> writtenTextRows(const Screen& screen);
-
-// A word said in place of a run of codes that reads badly aloud (a marker of the program's).
-struct SpokenWord {
-  std::string_view codes;  // as written in cells
-  std::string_view word;
-};
-// A written row with each run of the words' codes replaced by its word.
-std::string spokenText(std::string_view written, std::span<const SpokenWord> words);
 
 // The rows joined by line ends, each row followed by one.
 std::string screenText(const Screen& screen);

@@ -121,6 +121,14 @@ void TermOutput::frame(const Screen& screen, std::string& out) {
   else
     drawChanges(out);
   noteLowestShownRow();
+  placeCursor(screen.cursor(), out);
+}
+
+// Screen readers and braille displays follow the terminal's cursor, hidden as it is: it
+// stands on the console's cursor cell (a pending wrap on the row's last cell), or on the
+// nearest row the window shows when the cursor's row is below it.
+void TermOutput::placeCursor(Cursor cursor, std::string& out) {
+  cursor_.moveTo(terminalRow(cursor.row), left_ + std::min(cursor.column, TEXT_COLUMNS) - 1, out);
 }
 
 // The margins by one erase in the picture's colours, then every cell of the picture.

@@ -3,6 +3,7 @@
 // 16 to 24 rows, or a notice when the terminal is smaller than that.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,9 +29,10 @@ class TermOutput {
 
   // Appends the bytes that bring the terminal from what it shows to `screen`: the cells
   // that changed, each with its explicit colours, reached the cheapest way (a cursor move,
-  // or a short gap of unchanged cells written again); nothing when nothing changed. The
-  // first frame clears the terminal around the picture by erasing it with the background
-  // set, and writes every cell of the picture.
+  // or a short gap of unchanged cells written again), and the terminal's cursor then
+  // brought to the console's; nothing when nothing changed. The first frame clears the
+  // terminal around the picture by erasing it with the background set, and writes every
+  // cell of the picture.
   void frame(const Screen& screen, std::string& out);
   // The same bytes as a string of their own.
   std::string frame(const Screen& screen) {
@@ -44,6 +46,8 @@ class TermOutput {
   int lowestShownRow() const { return lowestShownRow_; }
   // The picture row shown on the window's first row.
   int firstShownRow() const { return first_; }
+  // The terminal row that shows picture row `row`; the window's nearest row for one outside it.
+  int terminalRow(int row) const { return top_ + std::clamp(row - first_, 0, height_ - 1); }
 
  private:
   struct Shown {
@@ -61,6 +65,7 @@ class TermOutput {
   void drawChanges(std::string& out);
   void drawNotice(std::string& out);
   void moveToCell(int windowRow, int column, std::string& out);
+  void placeCursor(Cursor cursor, std::string& out);
   void noteLowestShownRow();
 
   int rows_ = TEXT_ROWS, columns_ = TEXT_COLUMNS;

@@ -53,9 +53,18 @@ void setRestoreText(std::string_view text) {
 }
 
 constexpr std::string_view ENTER_PICTURE = "\x1b[?1049h\x1b[?25l";
-// The picture is erased before the alternate screen is left: a terminal resized meanwhile
-// (tmux 3.3, for one) may otherwise carry its lower rows over onto the main screen.
-constexpr std::string_view LEAVE_PICTURE = "\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l";
+
+// Leaving the picture: it is erased before the alternate screen is left (a terminal resized
+// meanwhile, tmux 3.3 for one, may otherwise carry its lower rows over onto the main screen),
+// and the cursor goes to column 1 of `promptRow` (0: where it is), so that in a terminal
+// without an alternate screen (GNU screen as Debian sets it up) the shell's prompt starts on
+// a line of its own: the line below the console's cursor (under a stop's message, where the
+// console goes on), or the top after quit has cleared the console.
+std::string leavePicture(int promptRow) {
+  std::string text = "\x1b[0m\x1b[2J";
+  if (promptRow > 0) text += "\x1b[" + std::to_string(promptRow) + "H";
+  return text + "\x1b[?25h\x1b[?1049l";
+}
 // A picture that stays on the normal screen is drawn there with the cursor hidden.
 constexpr std::string_view ENTER_NORMAL_SCREEN = "\x1b[?25l";
 
@@ -371,19 +380,38 @@ void TerminalHost::show(const Screen& screen, std::string_view after) {
   shownAny_ = true;
   std::string bytes = pictureFrame(shownScreen_);
   bytes += after;
-  if (pictureStays() && lowestShownRow() != restoreRow_) {
-    restoreRow_ = lowestShownRow();
-    setRestoreText(restoreText(restoreRow_));
-  }
+  noteRestoreRow(pictureStays() ? lowestShownRow() : terminalRowOf(shownScreen_.cursor().row + 1));
   if (!bytes.empty()) writeAll(setup_.pictureFd, bytes);
 }
 
+// Quit clears the console, which is then a terminal cleared, with the prompt at its top.
+void TerminalHost::endOn(ProgramEndReason reason) {
+  if (setup_.pictureFd < 0 || ended_ || pictureStays()) return;
+  if (reason == ProgramEndReason::Quit) noteRestoreRow(1);
+}
+
+void TerminalHost::noteRestoreRow(int row) {
+  if (row == restoreRow_) return;
+  restoreRow_ = row;
+  setRestoreText(restoreText(row));
+}
+
+// The terminal row that shows picture row `row`, as images or as text; the picture's
+// nearest row for one outside it.
+int TerminalHost::terminalRowOf(int row) const {
+  if (!graphicsShown_) return output_.terminalRow(row);
+  const GraphicsPlacement& at = *graphics_->placement();
+  return at.top +
+         (std::clamp(row, 1, TEXT_ROWS) - 1) * (SCREEN_HEIGHT / TEXT_ROWS) * at.factorY / at.cellHeight;
+}
+
 // Everything that puts the terminal back: the picture erased with the alternate screen, kitty
-// images deleted too (they outlive it; a sixel goes with the erase), or left on the normal
-// screen, images or text alike, with the prompt's line under its lowest row.
-std::string TerminalHost::restoreText(int lowestRow) const {
+// images deleted too (they outlive it; a sixel goes with the erase), and the prompt on `row`;
+// or the picture left on the normal screen, images or text alike, with the prompt's line
+// under its lowest row, `row`.
+std::string TerminalHost::restoreText(int row) const {
   std::string text(setup_.graphics == GraphicsProtocol::Kitty && !pictureStays() ? KITTY_DELETE_ALL : "");
-  text += pictureStays() ? leaveNormalScreen(lowestRow) : std::string(LEAVE_PICTURE);
+  text += pictureStays() ? leaveNormalScreen(row) : leavePicture(row);
   return text;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/host.h"
+#include "console/stop.h"
 #include "platform/posix/redirected_bytes.h"
 #include "platform/terminal/term_decoder.h"
 #include "platform/terminal/term_graphics.h"
@@ -48,6 +49,10 @@ class TerminalHost : public Presenter, public KeySource {
   // hidden unless the text picture stays on the normal screen (then what it shows, a break's
   // or fatal error's message, needs no repeating).
   EndingNotes restore() override;
+  // How the program ended, before restoring: the shell's prompt goes to column 1 of the line
+  // below the console's cursor as last shown (under a stop's message), or after quit, which
+  // clears the console, to the top left.
+  void endOn(ProgramEndReason reason) override;
 
   KeyRead nextKeystroke(KeyWait wait) override;
   void discardTypeAhead() override;
@@ -77,7 +82,9 @@ class TerminalHost : public Presenter, public KeySource {
   void show(const Screen& screen, std::string_view after);
   // With standard input redirected the picture stays on the terminal's normal screen.
   bool pictureStays() const { return !setup_.decodeKeys && setup_.pictureFd >= 0; }
-  std::string restoreText(int lowestRow) const;
+  std::string restoreText(int row) const;
+  void noteRestoreRow(int row);
+  int terminalRowOf(int row) const;
   int lowestShownRow() const;
   bool noticeHoldsKeys() const;
   // The decoded keys into the held ones; a Ctrl-C at a stop is returned instead.
@@ -101,7 +108,7 @@ class TerminalHost : public Presenter, public KeySource {
   bool inputEnded_ = false;
   bool stopShown_ = false;          // the last present was a stop's, which waits for a key
   std::deque<Keystroke> heldKeys_;  // typed while the notice showed
-  int restoreRow_ = 0;              // the lowest shown row in the restore string
+  int restoreRow_ = 0;              // in the restore string: the lowest shown row, or the prompt's (0: none)
   long long decoderClockUs_ = 0;
   int wakeRead_ = -1, wakeWrite_ = -1;
   // Redirected input, read when the wait that answers the loop's signals says it can be.

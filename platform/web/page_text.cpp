@@ -67,9 +67,8 @@ std::string PageTextReader::changes(const Rows& now) const {
 PageText PageTextReader::read(const Screen& screen, Moment moment) {
   PageText text;
   appendScreenText(text.rows, screen);
-  const Rows written = writtenTextRows(screen);
-  Rows spoken;
-  for (int r = 0; r < TEXT_ROWS; ++r) spoken[r] = spokenText(written[r], words_);
+  const Rows written = spokenRows(screen, {});
+  Rows spoken = spokenRows(screen, words_);
   const bool editing = moment == Moment::EditKey;
   if (!(editing && lineOpen_)) text.said = changes(spoken);
   spoken_ = std::move(spoken);

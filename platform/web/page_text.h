@@ -9,6 +9,7 @@
 
 #include "console/host.h"
 #include "console/screen_text.h"
+#include "console/spoken_text.h"
 
 // What the page shows as text after a frame.
 struct PageText {

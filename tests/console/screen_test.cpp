@@ -325,29 +325,6 @@ TEST(ScreenText, CellsThatLinesCrossAreDrawnByConnection) {
   EXPECT_EQ(screenTextRows(dot)[0], "▘");
 }
 
-// Speech reads what was written: a frame of lines is blank, a character that a line crosses
-// is itself, a code of the code page is its character, and a marker given a word is said
-// as that word wherever it stands (twice in a row, at the row's end).
-TEST(ScreenText, WrittenRowsHoldOnlyTheCharactersWrittenInCells) {
-  Screen s = graphicsScreen();
-  s.drawLine(100, 0, 500, 0);
-  s.drawLine(100, 0, 100, 30);
-  ASSERT_TRUE(s.moveCursor(2, 14));
-  s.writeText("Boiling \xF8");
-  s.drawLine(104, 10, 300, 10);  // through the text of row 2
-  ASSERT_TRUE(s.moveCursor(3, 1));
-  s.writeText("Density: \xC4\xC4\xC4\xC4 g/cm^3 \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
-  const auto written = writtenTextRows(s);
-  EXPECT_EQ(written[0], "");
-  EXPECT_EQ(written[1], std::string(13, ' ') + "Boiling °");
-  EXPECT_EQ(written[2], "Density: ──── g/cm^3 ────────");
-  EXPECT_EQ(screenTextRows(s)[0].substr(12, 3), "┌");
-  const SpokenWord words[] = {{"\xC4\xC4\xC4\xC4", "unknown"}};
-  EXPECT_EQ(spokenText(written[2], words), "Density: unknown g/cm^3 unknownunknown");
-  EXPECT_EQ(spokenText(written[1], words), written[1]);
-  EXPECT_EQ(spokenText(written[2], {}), written[2]);
-}
-
 // The rows are built a run of cells at a time, with shortcuts for blank runs, for plain text
 // and for cells nothing was drawn on; each row must still read as its cells show one by one.
 TEST(ScreenText, RowsReadAsTheirCellsShowOneByOne) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/console/line_test_keys.h"
 #include "tests/platform/terminal_model.h"
+#include "tests/support/session.h"
 
 namespace {
 
@@ -53,42 +55,45 @@ TEST(TermOutput, TheFirstFrameWritesEveryCellWithExplicitColours) {
 struct ChangeCase {
   const char* what;
   std::function<void(Screen&)> change;
-  std::string bytes;  // exactly what the second frame writes
+  // Exactly what the second frame writes, from the terminal's cursor where the first frame
+  // left it: on the console's, after "Hg" at row 2.
+  std::string bytes;
 };
 
 const std::vector<ChangeCase> CHANGE_CASES = {
     {"nothing", [](Screen&) {}, ""},
-    {"two characters", [](Screen& s) { s.moveCursor(3, 5), s.writeText("Fe"); }, "\x1b[3;5HFe"},
+    {"two characters", [](Screen& s) { s.moveCursor(3, 5), s.writeText("Fe"); }, "\n\x1b[2CFe"},
     {"a long gap on the row is moved over", [](Screen& s) { s.moveCursor(3, 5), s.writeText("A     B"); },
-     "\x1b[3;5HA\x1b[5CB"},
+     "\n\x1b[2CA\x1b[5CB"},
     {"a short gap is written again", [](Screen& s) { s.moveCursor(3, 5), s.writeText("A   B"); },
-     "\x1b[3;5HA   B"},
+     "\n\x1b[2CA   B"},
     {"a gap of box characters is moved over",
      [](Screen& s) { s.moveCursor(7, 1), s.writeChar(196), s.writeChar(196), s.writeChar(196); },
      "\x1b[7H\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"},
     {"the next row from column 1",
      [](Screen& s) { s.moveCursor(3, 70), s.writeText("x"), s.moveCursor(4, 1), s.writeText("y"); },
-     "\x1b[3;70Hx\n\ry"},
+     "\n\x1b[67Cx\n\ry"},
     {"the next row in the same column",
      [](Screen& s) { s.moveCursor(3, 10), s.writeText("x"), s.moveCursor(4, 11), s.writeText("y"); },
-     "\x1b[3;10Hx\ny"},
+     "\n\x1b[7Cx\ny"},
     {"rows further down, back along the row",
      [](Screen& s) {
        s.moveCursor(3, 40), s.writeText("x"), s.moveCursor(4, 38), s.writeText("y"), s.moveCursor(9, 39),
            s.writeText("z");
      },
-     "\x1b[3;40Hx\n\x1b[3Dy\x1b[5Bz"},
+     "\n\x1b[37Cx\n\x1b[3Dy\x1b[5Bz"},
     {"the same character written again", [](Screen& s) { s.moveCursor(2, 1), s.writeText("Hg"); }, ""},
     {"rows apart",
      [](Screen& s) { s.moveCursor(1, 1), s.writeText("x"), s.moveCursor(25, 80), s.writeText("y"); },
-     "\x1b[Hx\x1b[25;80Hy"},
+     "\x1b[Hx\x1b[25;80Hy\x1b[25;80H"},
     {"a box character by its code", [](Screen& s) { s.moveCursor(4, 4), s.writeChar(196); },
-     "\x1b[4;4H\xe2\x94\x80"},
+     "\n\n\x1b[C\xe2\x94\x80"},
     {"a blanked cell is written as a blank", [](Screen& s) { s.moveCursor(2, 2), s.writeText(" "); },
-     "\x1b[2;2H "},
+     "\x1b[D "},
     {"overwrite mark", [](Screen& s) { s.moveCursor(5, 10), s.setMark(EditMark::Overwrite); },
-     "\x1b[5;10H\x1b[7m "},
-    {"insert mark", [](Screen& s) { s.moveCursor(2, 2), s.setMark(EditMark::Insert); }, "\x1b[2;2H\x1b[4mg"},
+     "\x1b[5;10H\x1b[7m \x1b[D"},
+    {"insert mark", [](Screen& s) { s.moveCursor(2, 2), s.setMark(EditMark::Insert); },
+     "\x1b[D\x1b[4mg\x1b[D"},
 };
 
 TEST(TermOutput, WritesOnlyTheCellsThatChanged) {
@@ -384,6 +389,59 @@ TEST(TermOutput, InvalidateAndModeChangesRedrawEverything) {
   EXPECT_EQ(model.cell(1, 1).foreground, 97);
   EXPECT_EQ(model.text(1, 1, 2), "  ");
   EXPECT_EQ(model.faults, std::vector<std::string>{});
+}
+
+// Screen readers and braille displays follow the terminal's cursor, hidden as it is: after
+// every frame of a whole session it stands on the console's cursor cell, through the
+// centring and the window of rows a short terminal shows (on the window's last row when the
+// cursor's row is a blank one below it).
+TEST(TermOutput, AfterEveryFrameTheTerminalsCursorStandsOnTheConsoles) {
+  struct SessionCase {
+    const char* what;
+    Keys keys;
+    Moment moment;  // the frame looked at: the last one at this moment
+    Cursor cursor;  // the console's cursor there
+  };
+  const SessionCase SESSIONS[] = {
+      {"the menu", {}, Moment::PollKey, {16, 1}},
+      {"typing, after the typed text", typed("niro"), Moment::EditKey, {23, 53}},
+      {"moving, on the character moved to",
+       typed("niron") + LEFT + LEFT + HOME + RIGHT,
+       Moment::EditKey,
+       {23, 51}},
+      {"a report sheet, on the line below its prompt", typed("sfe") + ENTER, Moment::PollKey, {24, 1}},
+      {"not found, on the line below its prompt", typed("nxyz") + ENTER, Moment::PollKey, {24, 1}},
+      {"a break's stop, after its message", typed("nab") + ctrl('c'), Moment::StopKey, {24, 32}},
+  };
+  struct Size {
+    int rows, columns;
+  };
+  for (const SessionCase& c : SESSIONS) {
+    HeadlessHost host;
+    host.inputConsole = host.outputConsole = true;
+    for (const Keystroke& k : c.keys) host.press(k);
+    runSession(host);
+    const Screen& looked = host.lastFrame(c.moment);
+    EXPECT_EQ(looked.cursor(), c.cursor) << c.what;
+    for (const Size size : {Size{25, 80}, Size{24, 80}, Size{16, 80}, Size{30, 100}}) {
+      SCOPED_TRACE(std::string(c.what) + " in " + std::to_string(size.columns) + "x" +
+                   std::to_string(size.rows));
+      TermOutput output(size.rows, size.columns);
+      TerminalModel model = startedModel(size.rows, size.columns);
+      const int height = std::min(size.rows, 25);
+      const int top = (size.rows - height) / 2 + 1, left = (size.columns - 80) / 2 + 1;
+      for (const PresentedFrame& frame : host.frames) {
+        model.feed(output.frame(frame.screen));
+        const Cursor at = frame.screen.cursor();
+        const int windowRow = std::clamp(at.row - output.firstShownRow(), 0, height - 1);
+        ASSERT_EQ(model.cursor(), std::make_pair(top + windowRow, left + at.column - 1));
+        if (&frame.screen == &looked && size.rows >= 24) {
+          EXPECT_EQ(windowRow, at.row - output.firstShownRow()) << "the cursor's row is shown";
+        }
+      }
+      EXPECT_EQ(model.faults, std::vector<std::string>{});
+    }
+  }
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ class TerminalModel {
   }
 
   bool alternate = false;
+  // False for a terminal that has none (GNU screen as Debian sets it up): the switch to it
+  // and back does nothing.
+  bool hasAlternateScreen = true;
   bool cursorVisible = true;
   bool attributesReset = true;  // no colour or mark is set
   int bells = 0;
@@ -237,6 +240,7 @@ class TerminalModel {
     const char final = sequence.back();
     const std::string_view params = std::string_view(sequence).substr(2, sequence.size() - 3);
     const std::string_view mode = std::string_view(sequence).substr(2);
+    if ((mode == "?1049h" || mode == "?1049l") && !hasAlternateScreen) return;
     // As xterm does, the alternate screen saves the cursor and restores it when it is left.
     if (mode == "?1049h") {
       alternate = true;

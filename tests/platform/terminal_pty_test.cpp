@@ -254,6 +254,51 @@ TEST(TerminalPty, EveryEndingLeavesTheTerminalAsItWas) {
   }
 }
 
+// A terminal without an alternate screen (GNU screen as Debian sets it up) shows the picture
+// on its normal screen, erased at the end: the shell's prompt then starts at column 1 on a
+// line of its own, at the top after quit, on the line below a stop's message (repeated there)
+// after a break.
+TEST(TerminalPty, WithoutAnAlternateScreenThePromptStartsAtColumn1OnALineOfItsOwn) {
+  struct EndingCase {
+    const char* what;
+    int rows, columns;
+    std::function<void(PtyProgram&)> act;
+    int messageRow;  // where the repeated message stands at the end (0: none)
+  };
+  const auto quit = [](PtyProgram& p) { EXPECT_TRUE(p.type("q")); };
+  const auto breakStop = [](PtyProgram& p) {
+    EXPECT_TRUE(p.type("n"));
+    ASSERT_TRUE(p.waitForText("element? "));
+    EXPECT_TRUE(p.type("ab\x03"));
+    ASSERT_TRUE(p.waitForText("Hit any key to return to system"));
+    EXPECT_TRUE(p.type("x"));
+  };
+  const EndingCase CASES[] = {
+      {"quit", 25, 80, quit, 0},
+      {"quit in 100x30", 30, 100, quit, 0},
+      {"a break", 25, 80, breakStop, 24},
+      {"a break in 80x24", 24, 80, breakStop, 23},
+      {"a break in 100x30", 30, 100, breakStop, 27},
+  };
+  for (const EndingCase& c : CASES) {
+    SCOPED_TRACE(c.what);
+    PtyProgram program(ORBITALIS_BINARY, {c.rows, c.columns});
+    program.model.hasAlternateScreen = false;
+    ASSERT_TRUE(program.waitUntil([&](const TerminalModel& m) { return m.contains("(Q)uit to DOS"); }));
+    c.act(program);
+    const int status = program.waitForEnd().value_or(-1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    expectRestored(program);
+    const TerminalModel& m = program.model;
+    const int promptRow = c.messageRow == 0 ? 1 : c.messageRow + 1;
+    EXPECT_EQ(m.cursor(), std::make_pair(promptRow, 1));
+    for (int row = 1; row <= c.rows; ++row) {
+      const std::string text = m.row(row);
+      EXPECT_EQ(text.substr(0, text.find_last_not_of(' ') + 1), row == c.messageRow ? "*Break*" : "") << row;
+    }
+  }
+}
+
 // Keys typed at the terminal while input comes from a pipe are neither echoed nor left for
 // the shell.
 TEST(TerminalPty, WithRedirectedInputWhatIsTypedAtTheTerminalIsDiscarded) {

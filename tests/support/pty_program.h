@@ -192,6 +192,7 @@ class PtyProgram {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
     model.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    output.append(buffer, static_cast<std::size_t>(n));
     return true;
   }
 
@@ -247,7 +248,8 @@ class PtyProgram {
   }
 
   TerminalModel model;
-  termios before{};  // the terminal's modes before the program started
+  std::string output;  // every byte the terminal showed, as it came
+  termios before{};    // the terminal's modes before the program started
   pid_t pid = -1;
 
  private:

@@ -30,6 +30,8 @@ cases=(
   'catalogue/catalogue.cpp|#include "lookup/lookup.h"'
   'lookup/menu.cpp|#include "platform/terminal/terminal_host.h"'
   'console/raster.cpp|#include <unistd.h>'
+  'platform/plain/typed_line.cpp|#include "platform/terminal/term_decoder.h"'
+  'platform/terminal/term_output.cpp|#include "platform/plain/plain_transcript.h"'
 )
 for entry in "${cases[@]}"; do
   file=${entry%%|*} line=${entry#*|}
