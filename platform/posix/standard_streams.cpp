@@ -90,8 +90,9 @@ WriteOutcome writeWhole(int fd, std::string_view bytes) {
   return {};
 }
 
-int printToStandardOutput(std::string_view text) {
-  const WriteOutcome outcome = writeWhole(STDOUT_FILENO, text);
+int printToStandardOutput(std::string_view text) { return outputStatus(writeWhole(STDOUT_FILENO, text)); }
+
+int outputStatus(const WriteOutcome& outcome) {
   if (outcome.kind != WriteOutcome::Kind::Failed) return 0;
   std::fprintf(stderr, "orbitalis: cannot write to standard output: %s\n", std::strerror(outcome.error));
   return 1;

@@ -53,9 +53,10 @@ unexpected=$(grep -vE '^W: [a-z-]+: (initial-upload-closes-no-bugs|desktop-comma
 for p in "$terminal" "$window"; do dpkg-deb -x "$p" "$root"; done
 program=$root/usr/bin/orbitalis
 [ "$("$program" --version)" = "orbitalis ${version%-*}" ] || fail "--version says: $("$program" --version)"
-# The one-shot sheet is the interactive program's sheet, trailing blank rows dropped.
+# The one-shot sheet is the interactive program's sheet above its "Press any key..." row (the
+# 23rd), trailing blank rows dropped.
 sheet=$("$program" fe)
-interactive=$(printf 'sfe\r' | "$program" | awk -v RS='\f\n' 'NR == 2' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
+interactive=$(printf 'sfe\r' | "$program" | awk -v RS='\f\n' 'NR == 2' | head -n 22 | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
 [ -n "$sheet" ] && [ "$sheet" = "$interactive" ] || fail "orbitalis fe prints:"$'\n'"$sheet"$'\n'"expected:"$'\n'"$interactive"
 grep -q '^\.TH ORBITALIS 1' <(gzip -dc "$root/usr/share/man/man1/orbitalis.1.gz") || fail "the manual page does not read"
 # The desktop entry's command finds the window program beside the installed tree: with no
