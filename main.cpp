@@ -15,6 +15,7 @@
 #include "lookup/command_line.h"
 #include "lookup/lookup.h"
 #include "lookup/one_shot.h"
+#include "lookup/quoted_text.h"
 #include "platform/posix/redirected_bytes.h"
 #include "platform/posix/standard_streams.h"
 #include "platform/posix/window_launcher.h"

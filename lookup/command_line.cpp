@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "lookup/quoted_text.h"
+
 namespace {
 
 using Action = CommandLine::Action;

@@ -16,6 +16,7 @@
 #include "console/screen_text.h"
 #include "lookup/lookup.h"
 #include "lookup/menu_items.h"
+#include "lookup/quoted_text.h"
 
 namespace {
 
@@ -253,51 +254,7 @@ std::string plainFields(const ElementCatalogue& catalogue, int number) {
   return lines;
 }
 
-// Characters a terminal acts on or that turn the text around it, as ranges.
-struct CharacterRange {
-  char32_t first, last;
-};
-// clang-format off
-constexpr CharacterRange INVISIBLE_CONTROLS[] = {
-    {0x0080, 0x009F},  // C1 controls
-    {0x061C, 0x061C},  // the Arabic letter mark
-    {0x200B, 0x200F},  // zero-width space and joiners, direction marks
-    {0x2028, 0x202E},  // line and paragraph separators, embeddings and overrides
-    {0x2060, 0x206F},  // word joiner, invisible operators, isolates
-    {0xFEFF, 0xFEFF},  // the byte order mark
-};
-// clang-format on
-
-// Such a character would act on the terminal, or hide what follows it, rather than show.
-bool invisibleControl(char32_t c) {
-  return std::any_of(std::begin(INVISIBLE_CONTROLS), std::end(INVISIBLE_CONTROLS),
-                     [c](const CharacterRange& r) { return c >= r.first && c <= r.last; });
-}
-
 }  // namespace
-
-std::string quotedForTerminal(std::string_view query) {
-  std::string quoted;
-  while (!query.empty()) {
-    const auto byte = static_cast<std::uint8_t>(query[0]);
-    std::size_t taken = 1;
-    if (byte == '"' || byte == '\\') {
-      quoted += '\\';
-      quoted += query[0];
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      quoted += query[0];
-    } else if (const Utf8Extent read = readUtf8(query);
-               byte >= 0x80 && read.kind == Utf8Extent::Kind::Complete && !invisibleControl(read.character)) {
-      quoted.append(query.substr(0, read.length));
-      taken = read.length;
-    } else {
-      quoted += "\\x";
-      appendHex(quoted, byte);
-    }
-    query.remove_prefix(taken);
-  }
-  return quoted;
-}
 
 namespace {
 

@@ -43,8 +43,3 @@ OneShotResult lookUpQueries(std::span<const std::string_view> queries, OneShotFo
 
 // Every element, hydrogen to lawrencium, as `lookUpQueries` gives each one.
 void lookUpEveryElement(OneShotFormat format, OneShotOutput& output);
-
-// The query as it may stand inside double quotes on a terminal: printable ASCII and printable
-// UTF-8 characters stay, a double quote and a backslash get a backslash, every other byte
-// (controls, C1 and direction controls, broken UTF-8) becomes \xNN.
-std::string quotedForTerminal(std::string_view query);

@@ -1,5 +1,6 @@
 // One-shot lookups: the same sheets as the interactive program, the query kinds, unknown
-// queries, the JSON objects read back by a parser of their own, and quoting for the terminal.
+// queries and their near misses, the plain fields, and the JSON objects read back by a parser
+// of their own.
 #include "lookup/one_shot.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "lookup/quoted_text.h"
 #include "support/json_reader.h"
 #include "support/session.h"
 
@@ -314,31 +316,6 @@ TEST(OneShot, JsonOfEveryElementHasNumbersOrNullWhereTheCatalogueHasNumbers) {
     const std::string symbol = object->at("symbol").text;
     EXPECT_TRUE(symbol[0] >= 'A' && symbol[0] <= 'Z') << symbol;
   }
-}
-
-TEST(OneShot, QuotingKeepsControlAndBrokenBytesOffTheTerminal) {
-  struct Case {
-    std::string query, quoted;
-  };
-  // clang-format off
-  const Case cases[] = {
-      {"xyz", "xyz"},
-      {"a\"b\\c", "a\\\"b\\\\c"},
-      {"\x1b[2J\x07", "\\x1b[2J\\x07"},
-      {std::string("a\0b", 3), "a\\x00b"},
-      {"\t\r\n\x7f", "\\x09\\x0d\\x0a\\x7f"},
-      {"caf\xc3\xa9 \xe2\x94\x80", "caf\xc3\xa9 \xe2\x94\x80"},  // printable UTF-8 stays
-      {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},                        // C1 control (CSI)
-      {"\xe2\x80\xae" "abc", "\\xe2\\x80\\xaeabc"},               // right-to-left override
-      {"\xff\xfe", "\\xff\\xfe"},
-      {"\xc0\xaf", "\\xc0\\xaf"},                                 // overlong '/'
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                        // a surrogate
-      {"\xe2\x94", "\\xe2\\x94"},                                 // cut short
-      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
-      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},               // past U+10FFFF
-  };
-  // clang-format on
-  for (const auto& c : cases) EXPECT_EQ(quotedForTerminal(c.query), c.quoted) << c.quoted;
 }
 
 TEST(OneShot, TheTestsJsonReaderRefusesWhatIsNotOneObjectOfTextsAndNumbers) {
