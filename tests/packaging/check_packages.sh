@@ -49,8 +49,17 @@ report=$(grep -E '^[EW]: ' "$dir/lintian.txt")
 unexpected=$(grep -vE '^W: [a-z-]+: (initial-upload-closes-no-bugs|desktop-command-not-in-package orbitalis) ' <<<"$report")
 [ -z "$unexpected" ] || fail "lintian says:"$'\n'"$unexpected"
 
+# lintian finds every hardening feature: no hardening tag of any level.
+hardening=$(grep -E '^[EWIXP]: [a-z-]+: hardening-' "$dir/lintian.txt")
+[ -z "$hardening" ] || fail "lintian says:"$'\n'"$hardening"
+
 # The installed programs, from a temporary root.
 for p in "$terminal" "$window"; do dpkg-deb -x "$p" "$root"; done
+# Both binaries are linked to bind every symbol at start (-z now), read-only after it.
+for binary in "$root/usr/bin/orbitalis" "$root/usr/libexec/orbitalis/orbitalis-window"; do
+  readelf -d "$binary" | grep -q 'BIND_NOW' || fail "$(basename "$binary") is not linked with -z now"
+  readelf -l "$binary" | grep -q 'GNU_RELRO' || fail "$(basename "$binary") has no read-only relocations"
+done
 program=$root/usr/bin/orbitalis
 [ "$("$program" --version)" = "orbitalis ${version%-*}" ] || fail "--version says: $("$program" --version)"
 # The one-shot sheet is the interactive program's sheet above its "Press any key..." row (the
