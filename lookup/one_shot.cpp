@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "catalogue/element_records.h"
@@ -82,15 +83,15 @@ bool digitsOnly(std::string_view query) {
 
 // The query as a typed line gives it: the field rule drops the blanks around it; a query
 // that is not one field (a comma) gives none, as the line input would not accept it.
-std::optional<std::string_view> queryField(std::string_view argument) {
-  const Field field = readField(argument, 0);
+std::optional<std::string> queryField(std::string_view argument) {
+  Field field = readField(argument, 0);
   if (field.end != FieldEnd::LineEnd) return std::nullopt;
-  return field.text;
+  return std::move(field.text);
 }
 
 // Digits only: the number search. Otherwise the symbol search, then the name search.
 int elementOf(const ElementCatalogue& catalogue, std::string_view argument) {
-  const std::optional<std::string_view> query = queryField(argument);
+  const std::optional<std::string> query = queryField(argument);
   if (!query) return 0;
   if (digitsOnly(*query)) return findElement(catalogue, searchRuleFor(&ElementCatalogue::number), *query);
   if (const int bySymbol = findElement(catalogue, searchRuleFor(&ElementCatalogue::symbol), *query))
@@ -99,12 +100,17 @@ int elementOf(const ElementCatalogue& catalogue, std::string_view argument) {
 }
 
 // The edits (a character put in, left out, changed, or two neighbours swapped) that turn one
-// text into the other, counted only up to `bound`: anything further is `bound + 1`.
-std::size_t editsBetween(std::string_view a, std::string_view b, std::size_t bound) {
+// text into the other, counted only up to `bound`: anything further is `bound + 1`. The
+// three rows of the distance table (the one before the last, the last, and this one) are
+// the caller's, kept from one comparison to the next.
+struct EditRows {
+  std::vector<std::size_t> older, last, row;
+};
+std::size_t editsBetween(std::string_view a, std::string_view b, std::size_t bound, EditRows& rows) {
   const std::size_t apart = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
   if (apart > bound) return bound + 1;
-  // Three rows of the distance table: the one before the last, the last, and this one.
-  std::vector<std::size_t> older(b.size() + 1), last(b.size() + 1), row(b.size() + 1);
+  auto& [older, last, row] = rows;
+  for (auto* r : {&older, &last, &row}) r->assign(b.size() + 1, 0);
   for (std::size_t j = 0; j <= b.size(); ++j) last[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     row[0] = i;
@@ -126,17 +132,18 @@ std::size_t editsBetween(std::string_view a, std::string_view b, std::size_t bou
 // characters beyond the first, at most two. Numbers have no near misses. The nearest wins,
 // then the lower atomic number, then the name before the symbol.
 std::optional<std::string> nearMiss(const ElementCatalogue& catalogue, std::string_view argument) {
-  const std::optional<std::string_view> query = queryField(argument);
+  const std::optional<std::string> query = queryField(argument);
   if (!query || query->empty() || digitsOnly(*query)) return std::nullopt;
   const std::size_t allowed = std::min<std::size_t>(2, (query->size() - 1) / 2);
   if (allowed == 0) return std::nullopt;
   const std::string folded = foldInput(*query);
   std::optional<std::string> nearest;
   std::size_t nearestEdits = allowed + 1;
+  EditRows rows;
   for (int n = 1; n <= static_cast<int>(ELEMENT_COUNT); ++n) {
     for (const bool symbol : {false, true}) {
       const std::string& candidate = symbol ? catalogue.symbol[n] : catalogue.name[n];
-      const std::size_t edits = editsBetween(folded, candidate, allowed);
+      const std::size_t edits = editsBetween(folded, candidate, allowed, rows);
       if (edits >= nearestEdits) continue;
       nearestEdits = edits;
       nearest = symbol ? shownSymbol(candidate) : candidate;
