@@ -153,6 +153,8 @@ std::optional<GraphicsProtocol> graphicsFor(std::optional<GraphicsProtocol> aske
 
 }  // namespace
 
+// What the arguments ask for (lookup/command_line.h) picks the way to run; each ends in the
+// exit status.
 int main(int argc, char** argv) {
   openClosedStandardDescriptors();
   // A reader that goes away ends the program like the end of input: the failed write says
@@ -176,7 +178,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Version:
       return printToStandardOutput(std::string("orbitalis ") + ORBITALIS_VERSION + "\n");
     case CommandLine::Action::PlainSession:
-      return usageError("--plain needs a query in this build");
+      return usageError("--plain needs a query");
     case CommandLine::Action::OneShot:
       return lookUpFromCommandLine(line);
     case CommandLine::Action::Wrong:
