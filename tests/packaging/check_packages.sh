@@ -71,7 +71,7 @@ grep -q '^\.TH ORBITALIS 1' <(gzip -dc "$root/usr/share/man/man1/orbitalis.1.gz"
 # The desktop entry's command finds the window program beside the installed tree: with no
 # display it is the window program that says so.
 grep -qx 'Exec=orbitalis --window' "$root/usr/share/applications/orbitalis.desktop" || fail "desktop entry's command"
-launched=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$program" --window 2>&1 </dev/null)
+launched=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 5 "$program" --window 2>&1 </dev/null)
 [[ "$launched" == *"no display"* ]] || fail "orbitalis --window: $launched"
 
 [ $status = 0 ] && echo "packages: all checks passed"
