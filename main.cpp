@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "console/console.h"
+#include "lookup/command_line.h"
 #include "lookup/lookup.h"
 #include "lookup/one_shot.h"
+#include "lookup/quoted_text.h"
 #include "platform/plain/plain_host.h"
 #include "platform/posix/standard_streams.h"
 #include "platform/posix/window_launcher.h"
@@ -24,7 +26,8 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: orbitalis [--window | --graphics[=KIND] | --plain | --help | --version | [--json] QUERY...]\n";
+    "usage: orbitalis [--window | --graphics[=KIND] | --plain | --help | --version | [--json | --plain] "
+    "QUERY... | --json]\n";
 
 // The short form of the manual page, after the usage line.
 constexpr std::string_view HELP =
@@ -39,8 +42,9 @@ constexpr std::string_view HELP =
     "          matter); smaller shows a notice until it fits, Ctrl-C leaves.\n"
     "Scripted: redirected input is read byte by byte as keystrokes, a line of keys\n"
     "          ends with \\r (not \\n), and its end ends the program; with output\n"
-    "          redirected each screen is written as 25 text lines and a form feed\n"
-    "          line:  printf 'sfe\\r' | orbitalis | cat\n"
+    "          redirected each screen that waits for a key (never one with a line\n"
+    "          being typed) is written as 25 text lines and a form feed line:\n"
+    "          printf 'sfe\\r' | orbitalis | cat\n"
     "Plain:    orbitalis --plain  for screen readers and braille displays: what is\n"
     "          new on the screen as lines of text, one field a line; a question is\n"
     "          answered with a line in the terminal's own line editing, and at the\n"
@@ -50,10 +54,12 @@ constexpr std::string_view HELP =
     "Options:  --window   show the console in a window (needs a display)\n"
     "          --graphics=sixel|kitty  the real pixels, in a terminal that draws\n"
     "                     such images (--graphics alone: as the terminal tells)\n"
-    "          --plain    lines of text, no picture (screen readers, braille)\n"
-    "          --json     with queries: one JSON object of the 13 fields a line\n"
+    "          --plain    lines of text, no picture (screen readers, braille);\n"
+    "                     with queries: one labelled field a line\n"
+    "          --json     with queries: one JSON object of the 13 fields a line;\n"
+    "                     alone: every element\n"
     "          --         every argument after it is a query\n"
-    "          --help     show this text\n"
+    "          --help, -h show this text\n"
     "          --version  show the version\n"
     "Exit status: 0 quit, end of input at a key, a break, the window closed or\n"
     "          the reader gone; 1 a fatal error (input ended inside a line), a\n"
@@ -112,18 +118,38 @@ int runPlain() {
   return runOn(plain, plain);
 }
 
-// The one-shot lookups: the sheets or JSON lines on standard output, then the unknown queries
-// on standard error.
-int lookUpFromCommandLine(std::span<const std::string_view> queries, OneShotFormat format) {
-  const OneShotResult result = lookUpQueries(queries, format);
-  const int printed = printToStandardOutput(result.output);
+// The one-shot text on standard output, each piece written as it comes; the first write
+// that does not go through ends the lookups.
+class StandardOutputPieces : public OneShotOutput {
+ public:
+  bool write(std::string_view piece) override {
+    outcome_ = writeWhole(STDOUT_FILENO, piece);
+    return outcome_.kind == WriteOutcome::Kind::Written;
+  }
+  const WriteOutcome& outcome() const { return outcome_; }
+
+ private:
+  WriteOutcome outcome_;
+};
+
+// The one-shot lookups: the sheets, fields or JSON lines on standard output as each is
+// made, then the unknown queries on standard error.
+int lookUpFromCommandLine(const CommandLine& line) {
+  StandardOutputPieces output;
+  OneShotResult result;
+  if (line.queries.empty())
+    lookUpEveryElement(line.format, output);
+  else
+    result = lookUpQueries(line.queries, line.format, output);
+  const int printed = outputStatus(output.outcome());
   writeStandardError(result.errors);
   return result.allFound ? printed : 1;
 }
 
-// A wrong argument: the usage on standard error and status 2, as a script expects.
-int usageError() {
-  writeStandardError(USAGE);
+// A wrong argument: what is wrong, then the usage on standard error and status 2, as a
+// script expects.
+int usageError(std::string_view wrong) {
+  writeStandardError("orbitalis: " + std::string(wrong) + "\n" + std::string(USAGE));
   return 2;
 }
 
@@ -141,43 +167,35 @@ int runWithGraphics(std::optional<GraphicsProtocol> asked) {
 
 }  // namespace
 
-// The options that stand alone come first; otherwise the arguments are queries, `--json` may
-// stand among them, and after `--` every argument is a query.
+// What the arguments ask for (lookup/command_line.h) picks the way to run; each ends in the
+// exit status.
 int main(int argc, char** argv) {
   openClosedStandardDescriptors();
   // A reader that goes away ends the program like the end of input: the failed write says
   // so (EPIPE) instead of a signal killing the process.
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-  if (args.empty()) return runWithStandardStreams(std::nullopt);
-  if (args.size() == 1) {
-    const std::string_view option = args[0];
-    if (option == "--version")
+  const CommandLine line = readCommandLine(args);
+  switch (line.action) {
+    case CommandLine::Action::Interactive:
+      return runWithStandardStreams(std::nullopt);
+    case CommandLine::Action::Window:
+      return launchWindowProgram();
+    case CommandLine::Action::Graphics:
+      if (!line.graphicsKind) return runWithGraphics(std::nullopt);
+      if (const auto asked = graphicsProtocolNamed(*line.graphicsKind)) return runWithGraphics(asked);
+      return usageError("unknown graphics kind \"" + quotedForTerminal(*line.graphicsKind) +
+                        "\" (sixel or kitty)");
+    case CommandLine::Action::Help:
+      return printToStandardOutput(std::string(USAGE) + std::string(HELP));
+    case CommandLine::Action::Version:
       return printToStandardOutput(std::string("orbitalis ") + ORBITALIS_VERSION + "\n");
-    if (option == "--window") return launchWindowProgram();
-    if (option == "--plain") return runPlain();
-    if (option == "--help") return printToStandardOutput(std::string(USAGE) + std::string(HELP));
-    constexpr std::string_view GRAPHICS_NAMED = "--graphics=";
-    if (option == "--graphics") return runWithGraphics(std::nullopt);
-    if (option.starts_with(GRAPHICS_NAMED)) {
-      if (const auto asked = graphicsProtocolNamed(option.substr(GRAPHICS_NAMED.size())))
-        return runWithGraphics(asked);
-      return usageError();
-    }
+    case CommandLine::Action::PlainSession:
+      return runPlain();
+    case CommandLine::Action::OneShot:
+      return lookUpFromCommandLine(line);
+    case CommandLine::Action::Wrong:
+      return usageError(line.wrong);
   }
-  OneShotFormat format = OneShotFormat::ReportSheets;
-  std::vector<std::string_view> queries;
-  bool optionsEnded = false;
-  for (std::string_view arg : args) {
-    if (optionsEnded || !arg.starts_with('-'))
-      queries.push_back(arg);
-    else if (arg == "--")
-      optionsEnded = true;
-    else if (arg == "--json")
-      format = OneShotFormat::Json;
-    else
-      return usageError();
-  }
-  if (queries.empty()) return usageError();
-  return lookUpFromCommandLine(queries, format);
+  return 2;
 }

@@ -33,17 +33,22 @@ class LookupProgram {
   void showNotFound();
 
   // For callers that show report sheets without the menu (lookup/one_shot.cpp): the start's
-  // loading alone, and the sheet of the element with this atomic number, waiting for its key
-  // as after a search.
+  // loading alone, and the sheet of the element with this atomic number drawn as after a
+  // search, short of the row that asks for a key (nothing will be pressed).
   void load();
-  void showReportOf(int number) {
+  void drawReportOf(int number) {
     foundIndex_ = number;
-    showReport();
+    drawReport();
   }
   const ElementCatalogue& catalogue() const { return catalogue_; }
 
  private:
+  void drawReport();
+
   Console& console_;
   ElementCatalogue catalogue_;
   int foundIndex_ = 0;
 };
+
+// The symbol as the report sheet shows it: its first letter a capital (`Fe` for `fe`).
+std::string shownSymbol(const std::string& symbol);

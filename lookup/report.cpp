@@ -18,14 +18,6 @@ constexpr std::array<PixelLine, 4> CELL_FRAME = {{
 // The value as stored.
 std::string asStored(const std::string& value) { return value; }
 
-// The symbol as the cell shows it: its first letter's code lowered by 32 (a capital),
-// then the second letter, if any, unchanged.
-std::string capitalised(const std::string& symbol) {
-  std::string shown(1, static_cast<char>(symbol[0] - 32));
-  if (symbol.size() != 1) shown += symbol[1];
-  return shown;
-}
-
 // The column at which a value of a given length starts, to centre it in the cell.
 struct Placement {
   std::size_t length;
@@ -48,7 +40,7 @@ constexpr std::array<Placement, 2> GROUP_PLACEMENTS = {{{5, 39}, {4, 39}}};
 
 constexpr std::array<CellValue, 4> CELL_VALUES = {{
     {4, &ElementCatalogue::number, &asStored,    ONE_CHARACTER_PLACEMENTS, 40},
-    {6, &ElementCatalogue::symbol, &capitalised, ONE_CHARACTER_PLACEMENTS, 40},
+    {6, &ElementCatalogue::symbol, &shownSymbol, ONE_CHARACTER_PLACEMENTS, 40},
     {8, &ElementCatalogue::mass,   &asStored,    MASS_PLACEMENTS,          37},
     {2, &ElementCatalogue::group,  &asStored,    GROUP_PLACEMENTS,         40},
 }};
@@ -87,8 +79,15 @@ constexpr PlacedText PRESS_ANY_KEY = {23, 33, "Press any key..."};
 
 }  // namespace
 
+// The first letter's code lowered by 32 (a capital), then the second letter, if any, unchanged.
+std::string shownSymbol(const std::string& symbol) {
+  std::string shown(1, static_cast<char>(symbol[0] - 32));
+  if (symbol.size() != 1) shown += symbol[1];
+  return shown;
+}
+
 // The title starts where clearing the screen leaves the cursor, at row 1, column 1.
-void LookupProgram::showReport() {
+void LookupProgram::drawReport() {
   const int i = foundIndex_;
   console_.clearScreen();
   console_.writeText(catalogue_.name[i]);
@@ -106,6 +105,10 @@ void LookupProgram::showReport() {
     console_.writeText((catalogue_.*line.value)[i]);
     console_.writeLine(line.unit);
   }
+}
+
+void LookupProgram::showReport() {
+  drawReport();
   writePlaced(console_, PRESS_ANY_KEY);
   waitAnyKey();
 }

@@ -92,8 +92,9 @@ WriteOutcome writeWhole(int fd, std::string_view bytes) {
 
 void writeStandardError(std::string_view text) { writeWhole(STDERR_FILENO, text); }
 
-int printToStandardOutput(std::string_view text) {
-  const WriteOutcome outcome = writeWhole(STDOUT_FILENO, text);
+int printToStandardOutput(std::string_view text) { return outputStatus(writeWhole(STDOUT_FILENO, text)); }
+
+int outputStatus(const WriteOutcome& outcome) {
   if (outcome.kind != WriteOutcome::Kind::Failed) return 0;
   writeStandardError(std::string("orbitalis: cannot write to standard output: ") +
                      std::strerror(outcome.error) + "\n");

@@ -45,6 +45,8 @@ void writeStandardError(std::string_view text);
 // Writes `text` to standard output for the options that print and exit: 0 when it was
 // written or its reader went away, else 1 after one line on standard error.
 int printToStandardOutput(std::string_view text);
+// The same status for a write to standard output already made.
+int outputStatus(const WriteOutcome& outcome);
 
 // Writes all of `bytes` to `fd` as writeWhole does, for the hosts: a reader that went away
 // ends the program quietly (OutputClosed), any other failure as a host error saying why.

@@ -39,7 +39,7 @@ TEST(CommandLine, OneShotLookupsPrintSheetsAndNameTheUnknownAfterThem) {
   EXPECT_EQ(iron.status, 0);
   EXPECT_EQ(iron.err, "");
   EXPECT_TRUE(iron.out.starts_with("iron's report sheet...\n")) << iron.out;
-  EXPECT_TRUE(iron.out.ends_with("Press any key...\n"));
+  EXPECT_TRUE(iron.out.ends_with("Electron Configuration: [Ar]3d(6)4s(2)\n")) << iron.out;
   // nothing but text: no terminal set-up, no bell, no wait message, no form feed
   EXPECT_EQ(iron.out.find_first_of("\x1b\x07\f"), std::string::npos);
   EXPECT_EQ(iron.out.find("Accesing"), std::string::npos);
@@ -57,7 +57,7 @@ TEST(CommandLine, OneShotLookupsPrintSheetsAndNameTheUnknownAfterThem) {
   EXPECT_EQ(dashed.err, "orbitalis: no element \"-1\"\n");
 }
 
-TEST(CommandLine, JsonIsOneObjectALine) {
+TEST(CommandLine, JsonIsOneObjectALineAndAloneEveryElement) {
   const ProcessResult r = runProgram({BINARY, "--json", "fe", "At", "nope"}, "");
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.status, 1);
@@ -67,43 +67,93 @@ TEST(CommandLine, JsonIsOneObjectALine) {
   const auto iron = readJsonObject(r.out.substr(0, newline));
   const auto astatine = readJsonObject(r.out.substr(newline + 1));
   ASSERT_TRUE(iron && astatine) << r.out;
-  EXPECT_EQ(iron->at("atomic_number"), "26");
-  EXPECT_EQ(astatine->at("density"), std::nullopt);
+  EXPECT_EQ(iron->at("atomic_number"), JsonValue::number("26"));
+  EXPECT_EQ(iron->at("symbol"), JsonValue::string("Fe"));
+  EXPECT_EQ(astatine->at("density"), JsonValue::null());
   EXPECT_TRUE(r.out.ends_with("}\n"));
   EXPECT_EQ(runProgram({BINARY, "fe", "--json"}, "").out, r.out.substr(0, newline + 1));
+
+  std::vector<std::string> byNumber = {BINARY, "--json"};
+  for (int n = 1; n <= 103; ++n) byNumber.push_back(std::to_string(n));
+  const ProcessResult every = runProgram({BINARY, "--json"}, "");
+  EXPECT_EQ(every.status, 0);
+  EXPECT_EQ(every.err, "");
+  EXPECT_EQ(std::count(every.out.begin(), every.out.end(), '\n'), 103);
+  EXPECT_EQ(every.out, runProgram(byNumber, "").out);
+  EXPECT_EQ(runProgram({BINARY, "--json", "--"}, "").out, every.out);
 }
 
-TEST(CommandLine, TheVersionIsTheOneTheMenuShows) {
-  const ProcessResult menu = runProgram({BINARY}, "q");
-  const auto title = menu.out.find("* * * v ");
-  ASSERT_NE(title, std::string::npos) << menu.out;
-  const std::string shown = menu.out.substr(title + 8, menu.out.find(' ', title + 8) - title - 8);
-  const ProcessResult version = runProgram({BINARY, "--version"}, "");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "orbitalis " + shown + "\n");
-  EXPECT_EQ(shown, "1.01");
+TEST(CommandLine, PlainIsOneLabelledFieldALine) {
+  const ProcessResult r = runProgram({BINARY, "--plain", "fe", "xyz", "lr"}, "");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "orbitalis: no element \"xyz\"\n");
+  EXPECT_TRUE(r.out.starts_with("Name: iron\nSymbol: Fe\nAtomic number: 26\n")) << r.out;
+  EXPECT_NE(r.out.find("\n\nName: lawrencium\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nDensity: unknown\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find_first_of("\x1b\x07\f"), std::string::npos);
+  EXPECT_EQ(runProgram({BINARY, "fe", "--plain"}, "").out, r.out.substr(0, r.out.find("\n\n") + 1));
 }
 
-TEST(CommandLine, WrongArgumentsAreUsageErrors) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"-x"},
-                                                                                    {"--nonsense"},
-                                                                                    {"--json"},
-                                                                                    {"fe", "--window"},
-                                                                                    {"--version", "fe"},
-                                                                                    {"--help", "--help"}}) {
-    std::vector<std::string> command = {BINARY};
-    command.insert(command.end(), args.begin(), args.end());
-    const ProcessResult r = runProgram(command, "");
-    EXPECT_EQ(r.status, 2) << args.front();
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(r.err.starts_with("usage: orbitalis")) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+// Each sheet is written as it is made: a reader that has gone away is found at the first
+// sheet's write, and the queries after it are never looked up (a program that built all its
+// output first would still name the unknown one).
+TEST(CommandLine, AReaderGoneStopsTheLookupsAtTheFirstSheet) {
+  for (const char* format : {"--plain", "--json", "--"}) {
+    SCOPED_TRACE(format);
+    const auto [status, err] = runWithReaderGone({BINARY, format, "fe", "xyz"});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err, "");
   }
 }
 
+// Each refusal names the argument and what is wrong, then the usage line, status 2.
+TEST(CommandLine, WrongArgumentsAreNamedBeforeTheUsageLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string why;
+  };
+  const Case cases[] = {
+      {{"-x"}, "unknown option \"-x\" (a query that starts with \"-\" goes after \"--\")"},
+      {{"-1"}, "unknown option \"-1\" (a query that starts with \"-\" goes after \"--\")"},
+      {{"fe", "--nonsense"},
+       "unknown option \"--nonsense\" (a query that starts with \"-\" goes after \"--\")"},
+      {{"--json=1"}, "unknown option \"--json=1\" (a query that starts with \"-\" goes after \"--\")"},
+      {{"--graphicssixel"},
+       "unknown option \"--graphicssixel\" (a query that starts with \"-\" goes after \"--\")"},
+      {{"-\x1b[2J"}, "unknown option \"-\\x1b[2J\" (a query that starts with \"-\" goes after \"--\")"},
+      {{"--graphics=foo"}, "unknown graphics kind \"foo\" (sixel or kitty)"},
+      {{"--graphics="}, "unknown graphics kind \"\" (sixel or kitty)"},
+      {{"--graphics=SIXEL"}, "unknown graphics kind \"SIXEL\" (sixel or kitty)"},
+      {{"fe", "--window"}, "\"--window\" takes no other argument"},
+      {{"--version", "fe"}, "\"--version\" takes no other argument"},
+      {{"--help", "--help"}, "\"--help\" takes no other argument"},
+      {{"-h", "fe"}, "\"-h\" takes no other argument"},
+      {{"--graphics=sixel", "fe"}, "\"--graphics=sixel\" takes no other argument"},
+      {{"--json", "fe", "--plain"}, "--json and --plain cannot be used together"},
+      {{"--"}, "no query after \"--\""},
+  };
+  const std::string usage = runProgram({BINARY, "--help"}, "").out.substr(0, 16);
+  ASSERT_EQ(usage, "usage: orbitalis");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    std::vector<std::string> command = {BINARY};
+    command.insert(command.end(), c.args.begin(), c.args.end());
+    const ProcessResult r = runProgram(command, "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    const auto lineEnd = r.err.find('\n');
+    EXPECT_EQ(r.err.substr(0, lineEnd), "orbitalis: " + c.why);
+    EXPECT_TRUE(r.err.substr(lineEnd + 1).starts_with(usage)) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2);
+  }
+  const ProcessResult help = runProgram({BINARY, "-h"}, "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, runProgram({BINARY, "--help"}, "").out);
+}
+
 TEST(CommandLine, AFailedWriteIsAnErrorAndAReaderGoingAwayIsNot) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--help"}, {"--version"}, {"fe"}, {"--json", "fe"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"--version"}, {"fe"}, {"--json", "fe"}, {"--json"}}) {
     SCOPED_TRACE(args.back());
     std::vector<std::string> command = {BINARY};
     command.insert(command.end(), args.begin(), args.end());

@@ -22,7 +22,7 @@ namespace {
 
 const std::string BINARY = ORBITALIS_BINARY;
 
-// A program started in the background with DISPLAY set, killed and waited for at the end.
+// A program started in the background on DISPLAY alone, killed and waited for at the end.
 class Background {
  public:
   Background(std::vector<std::string> args, const std::string& display, int displayFd = -1) {
@@ -34,6 +34,9 @@ class Background {
     ::dup2(null, 2);
     if (displayFd >= 0) ::dup2(displayFd, 3);
     for (int fd = displayFd >= 0 ? 4 : 3; fd < 1024; ++fd) ::close(fd);
+    // The X server of the test is the only display: a Wayland one of the session around the
+    // tests would draw kitty's window where the screenshots do not look.
+    ::unsetenv("WAYLAND_DISPLAY");
     if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
     execArgs(args);
   }

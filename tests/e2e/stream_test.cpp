@@ -68,7 +68,7 @@ TEST(StreamEndToEnd, OptionsAndWrongArguments) {
     EXPECT_EQ(r.status, 2) << wrong;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("usage: orbitalis"), std::string::npos);
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2);  // what is wrong, then the usage
   }
 }
 

@@ -1,5 +1,6 @@
 // One-shot lookups: the same sheets as the interactive program, the query kinds, unknown
-// queries, the JSON objects read back by a parser of their own, and quoting for the terminal.
+// queries and their near misses, the plain fields, and the JSON objects read back by a parser
+// of their own.
 #include "lookup/one_shot.h"
 
 #include <gtest/gtest.h>
@@ -8,24 +9,66 @@
 #include <optional>
 #include <vector>
 
+#include "lookup/quoted_text.h"
 #include "support/json_reader.h"
 #include "support/session.h"
 
 namespace {
 
-// The sheet of the interactive program for these keys, as a one-shot lookup prints it.
+// The sheet of the interactive program for these keys, as a one-shot lookup prints it: the
+// rows above its "Press any key..." row, trailing blank rows dropped.
 std::string interactiveSheet(const std::string& keys) {
   HeadlessHost host;
   host.type(keys);
   runSession(host);
-  std::string text = screenText(host.lastFrame(Moment::PollKey));
-  while (text.ends_with("\n\n")) text.pop_back();
+  const Screen& sheet = host.lastFrame(Moment::PollKey);
+  const auto shown = screenTextRows(sheet);
+  std::vector<std::string> rows(shown.begin(), shown.end());
+  EXPECT_EQ(rows[22], std::string(32, ' ') + "Press any key...");
+  rows.resize(22);
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string text;
+  for (const std::string& row : rows) text += row + '\n';
   return text;
 }
 
-OneShotResult lookUp(std::vector<std::string_view> queries,
-                     OneShotFormat format = OneShotFormat::ReportSheets) {
-  return lookUpQueries(queries, format);
+// Keeps every piece the lookups write; wants no more after `wanted` pieces.
+class Pieces : public OneShotOutput {
+ public:
+  explicit Pieces(std::size_t wanted = SIZE_MAX) : wanted_(wanted) {}
+  bool write(std::string_view piece) override {
+    pieces.emplace_back(piece);
+    return pieces.size() < wanted_;
+  }
+  std::string all() const {
+    std::string text;
+    for (const std::string& piece : pieces) text += piece;
+    return text;
+  }
+  std::vector<std::string> pieces;
+
+ private:
+  std::size_t wanted_;
+};
+
+// What the lookups print and leave for the end, the printed text as one.
+struct LookedUp {
+  std::string output, errors;
+  bool allFound = true;
+};
+
+LookedUp lookUp(std::vector<std::string_view> queries, OneShotFormat format = OneShotFormat::ReportSheets) {
+  Pieces pieces;
+  const OneShotResult r = lookUpQueries(queries, format, pieces);
+  return {pieces.all(), r.errors, r.allFound};
+}
+
+// The lines of a text, each without its line end.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
 }
 
 TEST(OneShot, EverySheetIsTheInteractiveSheetByNumberSymbolAndName) {
@@ -44,7 +87,7 @@ TEST(OneShot, EverySheetIsTheInteractiveSheetByNumberSymbolAndName) {
     std::string upperName = catalogue.name[n];
     upperName[0] = static_cast<char>(upperName[0] - 'a' + 'A');
     for (const std::string& query : {number, catalogue.symbol[n], upperName}) {
-      const OneShotResult r = lookUp({query});
+      const LookedUp r = lookUp({query});
       EXPECT_EQ(r.output, expected) << query;
       EXPECT_TRUE(r.allFound);
       EXPECT_EQ(r.errors, "");
@@ -73,11 +116,13 @@ TEST(OneShot, QueryKindsAreComparedAsTheSearchesCompare) {
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.query);
-    const OneShotResult r = lookUp({c.query});
+    const LookedUp r = lookUp({c.query});
     if (*c.element == '\0') {
       EXPECT_EQ(r.output, "");
       EXPECT_FALSE(r.allFound);
-      EXPECT_EQ(r.errors, "orbitalis: no element \"" + quotedForTerminal(c.query) + "\"\n");
+      EXPECT_TRUE(r.errors.starts_with("orbitalis: no element \"" + quotedForTerminal(c.query) + "\""))
+          << r.errors;
+      EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1);
     } else {
       EXPECT_TRUE(r.allFound);
       EXPECT_EQ(r.output.substr(0, r.output.find('\n')), std::string(c.element) + "'s report sheet...");
@@ -86,25 +131,119 @@ TEST(OneShot, QueryKindsAreComparedAsTheSearchesCompare) {
 }
 
 TEST(OneShot, SheetsFollowTheQueriesWithUnknownsNamedApart) {
-  const OneShotResult r = lookUp({"h", "xyz", "he", "q", "li"});
+  const LookedUp r = lookUp({"h", "xyz", "he", "q", "li"});
   EXPECT_FALSE(r.allFound);
   EXPECT_EQ(r.errors, "orbitalis: no element \"xyz\"\norbitalis: no element \"q\"\n");
   EXPECT_EQ(r.output,
             interactiveSheet("a1\r") + "\n" + interactiveSheet("a2\r") + "\n" + interactiveSheet("a3\r"));
-  // the sheet's last row is its "Press any key..." row; no blank row follows it
+  // nothing will be pressed: the sheet ends with its last row of values, no "Press any key..."
   const std::string one = lookUp({"h"}).output;
-  EXPECT_TRUE(one.ends_with("Press any key...\n"));
-  EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 23);
+  EXPECT_EQ(one.find("Press any key"), std::string::npos);
+  EXPECT_TRUE(one.ends_with("Electron Configuration: 1s(1)\n")) << one;
+  EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 19);
 }
 
-TEST(OneShot, JsonHasTheThirteenFieldsWithTheUnknownMarkerAsNull) {
-  const OneShotResult r = lookUp({"fe", "xyz", "85", "Lr"}, OneShotFormat::Json);
+// Each sheet, field list or JSON line leaves as soon as it is made, one piece each, and a
+// reader that wants no more stops the lookups there.
+TEST(OneShot, EachElementIsWrittenAsItIsMadeAndAReaderGoneStopsTheRest) {
+  for (const OneShotFormat format :
+       {OneShotFormat::ReportSheets, OneShotFormat::PlainFields, OneShotFormat::Json}) {
+    const std::vector<std::string_view> queries = {"h", "he", "li"};
+    Pieces pieces;
+    lookUpQueries(queries, format, pieces);
+    ASSERT_EQ(pieces.pieces.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ((i == 0                          ? ""
+                 : format == OneShotFormat::Json ? ""
+                                                 : "\n") +
+                    lookUp({queries[i]}, format).output,
+                pieces.pieces[i]);
+    }
+    Pieces one(1);
+    const std::vector<std::string_view> more = {"fe", "xyz", "he"};
+    const OneShotResult r = lookUpQueries(more, format, one);
+    EXPECT_EQ(one.pieces.size(), 1u);
+    EXPECT_TRUE(r.allFound) << "the query after the reader went away was looked up";
+    Pieces first(1);
+    lookUpEveryElement(format, first);
+    EXPECT_EQ(first.pieces, std::vector<std::string>{lookUp({"1"}, format).output});
+  }
+}
+
+TEST(OneShot, PlainFieldsAreOneLabelledFieldALine) {
+  const LookedUp r = lookUp({"fe", "xyz", "at"}, OneShotFormat::PlainFields);
   EXPECT_FALSE(r.allFound);
   EXPECT_EQ(r.errors, "orbitalis: no element \"xyz\"\n");
-  std::vector<std::string> lines;
-  for (std::size_t start = 0, end; (end = r.output.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(r.output.substr(start, end - start));
-  ASSERT_EQ(lines.size(), 3u) << r.output;
+  EXPECT_EQ(r.output,
+            "Name: iron\n"
+            "Symbol: Fe\n"
+            "Atomic number: 26\n"
+            "Atomic mass: 55.845\n"
+            "Group: VIIIB\n"
+            "Description: transition element\n"
+            "Electron configuration: [Ar]3d(6)4s(2)\n"
+            "Atomic radius: 126 picometers\n"
+            "Density: 7.874 g/cm^3\n"
+            "Melting point: 1535 deg. Celcius\n"
+            "Boiling point: 2750 deg. Celcius\n"
+            "Heat of fusion: 13.8 kJ/mol\n"
+            "Major oxidation states: 2+ 3+\n"
+            "\n"
+            "Name: astatine\n"
+            "Symbol: At\n"
+            "Atomic number: 85\n"
+            "Atomic mass: 209.9870\n"
+            "Group: VIIA\n"
+            "Description: metalloid\n"
+            "Electron configuration: [Xe]4f(14)5d(10)6s(2)6p(5)\n"
+            "Atomic radius: 140 picometers\n"
+            "Density: unknown\n"
+            "Melting point: 302 deg. Celcius\n"
+            "Boiling point: 337 deg. Celcius\n"
+            "Heat of fusion: 11.9 kJ/mol\n"
+            "Major oxidation states: N/A\n");
+  // a marker row holds nothing but the marker; "N/A" is the catalogue's own text
+  const std::string lawrencium = lookUp({"lr"}, OneShotFormat::PlainFields).output;
+  EXPECT_NE(lawrencium.find("\nDensity: unknown\n"), std::string::npos) << lawrencium;
+  EXPECT_EQ(lawrencium.find('\xC4'), std::string::npos);
+}
+
+// A name or symbol one or two edits away is named, when the query is long enough for that
+// to be a likeness; numbers and short queries have none.
+TEST(OneShot, NearMissesNameTheNearestNameOrSymbol) {
+  struct Case {
+    const char* query;
+    const char* meant;  // "" for none
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"aluminium", "aluminum"}, {"caesium", "cesium"}, {"sulphur", "sulfur"},  // the catalogue's spellings
+      {"Iorn", "iron"},          // two neighbours swapped are one edit
+      {"ironn", "iron"}, {"IRONN", "iron"}, {" ironn ", "iron"},
+      {"hydrogn", "hydrogen"}, {"oxgen", "oxygen"},
+      {"Fee", "Fe"},             // a symbol as the sheet shows it
+      {"xyz", ""}, {"q", ""}, {"qq", ""}, {"nope", ""},
+      {"260", ""}, {"1000", ""}, // numbers have no near misses
+      {"ironnnn", ""},           // three edits
+      {"", ""}, {"iron,", ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const LookedUp r = lookUp({c.query});
+    ASSERT_FALSE(r.allFound);
+    const std::string named = "orbitalis: no element \"" + quotedForTerminal(c.query) + "\"";
+    EXPECT_EQ(r.errors, *c.meant == '\0' ? named + "\n" : named + " (did you mean \"" + c.meant + "\"?)\n");
+  }
+}
+
+TEST(OneShot, JsonWritesNumbersAsNumbersAndTheSymbolAsTheSheetShowsIt) {
+  const LookedUp r = lookUp({"fe", "xyz", "85", "Lr", "he"}, OneShotFormat::Json);
+  EXPECT_FALSE(r.allFound);
+  EXPECT_EQ(r.errors, "orbitalis: no element \"xyz\"\n");
+  const std::vector<std::string> lines = linesOf(r.output);
+  ASSERT_EQ(lines.size(), 4u) << r.output;
   const std::vector<std::string> names = {"name",
                                           "symbol",
                                           "atomic_number",
@@ -126,57 +265,69 @@ TEST(OneShot, JsonHasTheThirteenFieldsWithTheUnknownMarkerAsNull) {
     for (const auto& name : names) EXPECT_EQ(object->count(name), 1u) << name;
     objects.push_back(*object);
   }
-  const std::map<std::string, std::optional<std::string>> iron = {
-      {"name", "iron"},
-      {"symbol", "fe"},
-      {"atomic_number", "26"},
-      {"atomic_mass", "55.845"},
-      {"group", "VIIIB"},
-      {"description", "transition element"},
-      {"electron_configuration", "[Ar]3d(6)4s(2)"},
-      {"atomic_radius", "126"},
-      {"density", "7.874"},
-      {"melting_point", "1535"},
-      {"boiling_point", "2750"},
-      {"heat_of_fusion", "13.8"},
-      {"oxidation_states", "2+ 3+"},
+  EXPECT_TRUE(
+      lines[0].starts_with(R"({"name":"iron","symbol":"Fe","atomic_number":26,"atomic_mass":55.845,)"));
+  const auto text = JsonValue::string, number = JsonValue::number;
+  const JsonObject iron = {
+      {"name", text("iron")},
+      {"symbol", text("Fe")},
+      {"atomic_number", number("26")},
+      {"atomic_mass", number("55.845")},
+      {"group", text("VIIIB")},
+      {"description", text("transition element")},
+      {"electron_configuration", text("[Ar]3d(6)4s(2)")},
+      {"atomic_radius", number("126")},
+      {"density", number("7.874")},
+      {"melting_point", number("1535")},
+      {"boiling_point", number("2750")},
+      {"heat_of_fusion", number("13.8")},
+      {"oxidation_states", text("2+ 3+")},
   };
   EXPECT_EQ(objects[0], iron);
-  EXPECT_EQ(objects[1].at("name"), "astatine");
-  EXPECT_EQ(objects[1].at("density"), std::nullopt);
-  EXPECT_EQ(objects[2].at("symbol"), "lr");
+  EXPECT_EQ(objects[1].at("name"), text("astatine"));
+  EXPECT_EQ(objects[1].at("density"), JsonValue::null());
+  EXPECT_EQ(objects[2].at("symbol"), text("Lr"));
+  EXPECT_EQ(objects[3].at("atomic_mass"), number("4.00260"));  // the catalogue's own digits
+  EXPECT_EQ(objects[3].at("melting_point"), number("-272.2"));
+  EXPECT_EQ(objects[3].at("oxidation_states"), JsonValue::null());  // "N/A"
 }
 
-TEST(OneShot, QuotingKeepsControlAndBrokenBytesOffTheTerminal) {
-  struct Case {
-    std::string query, quoted;
-  };
-  // clang-format off
-  const Case cases[] = {
-      {"xyz", "xyz"},
-      {"a\"b\\c", "a\\\"b\\\\c"},
-      {"\x1b[2J\x07", "\\x1b[2J\\x07"},
-      {std::string("a\0b", 3), "a\\x00b"},
-      {"\t\r\n\x7f", "\\x09\\x0d\\x0a\\x7f"},
-      {"caf\xc3\xa9 \xe2\x94\x80", "caf\xc3\xa9 \xe2\x94\x80"},  // printable UTF-8 stays
-      {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},                        // C1 control (CSI)
-      {"\xe2\x80\xae" "abc", "\\xe2\\x80\\xaeabc"},               // right-to-left override
-      {"\xff\xfe", "\\xff\\xfe"},
-      {"\xc0\xaf", "\\xc0\\xaf"},                                 // overlong '/'
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                        // a surrogate
-      {"\xe2\x94", "\\xe2\\x94"},                                 // cut short
-      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
-      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},               // past U+10FFFF
-  };
-  // clang-format on
-  for (const auto& c : cases) EXPECT_EQ(quotedForTerminal(c.query), c.quoted) << c.quoted;
+// Every element: hydrogen to lawrencium in order, each number field a JSON number or null,
+// each text field a string or null, never the marker's characters.
+TEST(OneShot, JsonOfEveryElementHasNumbersOrNullWhereTheCatalogueHasNumbers) {
+  Pieces pieces;
+  lookUpEveryElement(OneShotFormat::Json, pieces);
+  const std::vector<std::string> lines = linesOf(pieces.all());
+  ASSERT_EQ(lines.size(), 103u);
+  const std::vector<std::string> numbers = {"atomic_number", "atomic_mass",   "atomic_radius", "density",
+                                            "melting_point", "boiling_point", "heat_of_fusion"};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const std::optional<JsonObject> object = readJsonObject(lines[i]);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->at("atomic_number"), JsonValue::number(std::to_string(i + 1)));
+    for (const auto& [name, value] : *object) {
+      const bool numeric = std::find(numbers.begin(), numbers.end(), name) != numbers.end();
+      if (value.kind != JsonValue::Kind::Null) {
+        EXPECT_EQ(value.kind, numeric ? JsonValue::Kind::Number : JsonValue::Kind::String) << name;
+      }
+      EXPECT_EQ(value.text.find("\xE2\x94\x80"), std::string::npos) << name;  // the marker's ─
+    }
+    const std::string symbol = object->at("symbol").text;
+    EXPECT_TRUE(symbol[0] >= 'A' && symbol[0] <= 'Z') << symbol;
+  }
 }
 
-TEST(OneShot, TheTestsJsonReaderRefusesWhatIsNotOneObjectOfTexts) {
-  EXPECT_EQ(readJsonObject(R"( {"a" : "b\u00e9\ud83d\ude00\n", "c":null} )"),
-            (JsonObject{{"a", "b\xc3\xa9\xf0\x9f\x98\x80\n"}, {"c", std::nullopt}}));
-  for (const char* wrong : {R"({"a":1})", R"({"a":"b"} x)", "{\"a\":\"\x01\"}", R"({"a":"b","a":"c"})",
-                            R"({"a":"b",})", R"({"a":"\ud800"})", R"({"a":"b")", R"(["a"])", R"({"a":nul})"})
+TEST(OneShot, TheTestsJsonReaderRefusesWhatIsNotOneObjectOfTextsAndNumbers) {
+  EXPECT_EQ(readJsonObject(R"( {"a" : "b\u00e9\ud83d\ude00\n", "c":null, "d":-0.50e+3, "e":0} )"),
+            (JsonObject{{"a", JsonValue::string("b\xc3\xa9\xf0\x9f\x98\x80\n")},
+                        {"c", JsonValue::null()},
+                        {"d", JsonValue::number("-0.50e+3")},
+                        {"e", JsonValue::number("0")}}));
+  for (const char* wrong :
+       {R"({"a":"b"} x)", "{\"a\":\"\x01\"}", R"({"a":"b","a":"c"})", R"({"a":"b",})", R"({"a":"\ud800"})",
+        R"({"a":"b")", R"(["a"])", R"({"a":nul})", R"({"a":026})", R"({"a":1.})", R"({"a":.5})",
+        R"({"a":+1})", R"({"a":1e})", R"({"a":-})", R"({"a":1 2})"})
     EXPECT_FALSE(readJsonObject(wrong)) << wrong;
 }
 

@@ -50,19 +50,29 @@ report=$(grep -E '^[EW]: ' "$dir/lintian.txt")
 unexpected=$(grep -vE '^W: [a-z-]+: (initial-upload-closes-no-bugs|desktop-command-not-in-package orbitalis) ' <<<"$report")
 [ -z "$unexpected" ] || fail "lintian says:"$'\n'"$unexpected"
 
+# lintian finds every hardening feature: no hardening tag of any level.
+hardening=$(grep -E '^[EWIXP]: [a-z-]+: hardening-' "$dir/lintian.txt")
+[ -z "$hardening" ] || fail "lintian says:"$'\n'"$hardening"
+
 # The installed programs, from a temporary root.
 for p in "$terminal" "$window"; do dpkg-deb -x "$p" "$root"; done
+# Both binaries are linked to bind every symbol at start (-z now), read-only after it.
+for binary in "$root/usr/bin/orbitalis" "$root/usr/libexec/orbitalis/orbitalis-window"; do
+  readelf -d "$binary" | grep -q 'BIND_NOW' || fail "$(basename "$binary") is not linked with -z now"
+  readelf -l "$binary" | grep -q 'GNU_RELRO' || fail "$(basename "$binary") has no read-only relocations"
+done
 program=$root/usr/bin/orbitalis
 [ "$("$program" --version)" = "orbitalis ${version%-*}" ] || fail "--version says: $("$program" --version)"
-# The one-shot sheet is the interactive program's sheet, trailing blank rows dropped.
+# The one-shot sheet is the interactive program's sheet above its "Press any key..." row (the
+# 23rd), trailing blank rows dropped.
 sheet=$("$program" fe)
-interactive=$(printf 'sfe\r' | "$program" | awk -v RS='\f\n' 'NR == 2' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
+interactive=$(printf 'sfe\r' | "$program" | awk -v RS='\f\n' 'NR == 2' | head -n 22 | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
 [ -n "$sheet" ] && [ "$sheet" = "$interactive" ] || fail "orbitalis fe prints:"$'\n'"$sheet"$'\n'"expected:"$'\n'"$interactive"
 grep -q '^\.TH ORBITALIS 1' <(gzip -dc "$root/usr/share/man/man1/orbitalis.1.gz") || fail "the manual page does not read"
 # The desktop entry's command finds the window program beside the installed tree: with no
 # display it is the window program that says so.
 grep -qx 'Exec=orbitalis --window' "$root/usr/share/applications/orbitalis.desktop" || fail "desktop entry's command"
-launched=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$program" --window 2>&1 </dev/null)
+launched=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 5 "$program" --window 2>&1 </dev/null)
 [[ "$launched" == *"no display"* ]] || fail "orbitalis --window: $launched"
 
 [ $status = 0 ] && echo "packages: all checks passed"

@@ -1,16 +1,40 @@
-// A strict reader of one JSON object whose values are strings or null, to check what the
-// program prints with --json without trusting the code that wrote it.
+// A strict reader of one JSON object whose values are strings, numbers or null, to check what
+// the program prints with --json without trusting the code that wrote it.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "console/cp437.h"
 
-using JsonObject = std::map<std::string, std::optional<std::string>>;
+// A value as it was written: a string's text after its escapes, a number's own digits.
+struct JsonValue {
+  enum class Kind { Null, String, Number } kind = Kind::Null;
+  std::string text;
+
+  static JsonValue null() { return {}; }
+  static JsonValue string(std::string text) { return {Kind::String, std::move(text)}; }
+  static JsonValue number(std::string digits) { return {Kind::Number, std::move(digits)}; }
+  bool operator==(const JsonValue&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const JsonValue& value) {
+  switch (value.kind) {
+    case JsonValue::Kind::Null:
+      return out << "null";
+    case JsonValue::Kind::String:
+      return out << '"' << value.text << '"';
+    case JsonValue::Kind::Number:
+      return out << value.text;
+  }
+  return out;
+}
+
+using JsonObject = std::map<std::string, JsonValue>;
 
 namespace json_detail {
 
@@ -31,10 +55,14 @@ class Reader {
       skipBlanks();
       if (!key || !take(':')) return std::nullopt;
       skipBlanks();
-      std::optional<std::string> value;
+      JsonValue value;
       if (text_.substr(at_, 4) == "null") {
         at_ += 4;
-      } else if (!(value = string())) {
+      } else if (std::optional<std::string> number = numberText()) {
+        value = JsonValue::number(*number);
+      } else if (std::optional<std::string> text = string()) {
+        value = JsonValue::string(*text);
+      } else {
         return std::nullopt;
       }
       if (!result.emplace(*key, value).second) return std::nullopt;
@@ -58,6 +86,32 @@ class Reader {
     if (at_ >= text_.size() || text_[at_] != c) return false;
     ++at_;
     return true;
+  }
+  std::size_t digits() {
+    const std::size_t start = at_;
+    while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+    return at_ - start;
+  }
+  // A number as JSON writes one (a minus, no leading zero, a fraction and an exponent each
+  // with digits), as its text; none, and nothing taken, where no number starts.
+  std::optional<std::string> numberText() {
+    const std::size_t start = at_;
+    if (at_ >= text_.size() || (text_[at_] != '-' && (text_[at_] < '0' || text_[at_] > '9')))
+      return std::nullopt;
+    const auto refuse = [&] {
+      at_ = text_.size();  // a malformed number makes the whole text no object
+      return std::optional<std::string>();
+    };
+    take('-');
+    const std::size_t integerStart = at_;
+    const std::size_t integerDigits = digits();
+    if (integerDigits == 0 || (integerDigits > 1 && text_[integerStart] == '0')) return refuse();
+    if (take('.') && digits() == 0) return refuse();
+    if (take('e') || take('E')) {
+      if (!take('+')) take('-');
+      if (digits() == 0) return refuse();
+    }
+    return std::string(text_.substr(start, at_ - start));
   }
   // Four hex digits of a \u escape.
   std::optional<unsigned> hex4() {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,33 @@ struct ProcessResult {
   bool finished = false;
 };
 
-// In a forked child: becomes the program `args` names, or ends with status 127.
+// What the terminal the tests run in says of itself, and what the program or a terminal it
+// starts reads: inside tmux or GNU screen, or under a terminal that names itself, each would
+// change what the program shows. The programs a test starts see none of it; a test that
+// depends on one of them sets it.
+// clang-format off
+inline constexpr const char* TERMINAL_ENVIRONMENT[] = {
+    "TMUX", "TMUX_PANE",                 // tmux
+    "STY", "WINDOW", "TERMCAP",          // GNU screen
+    "TERM", "COLORTERM", "TERM_PROGRAM", "TERM_PROGRAM_VERSION",
+    "KITTY_WINDOW_ID", "KITTY_PID", "KITTY_PUBLIC_KEY", "KITTY_INSTALLATION_DIR",
+    "KONSOLE_VERSION", "KONSOLE_DBUS_SESSION", "WINDOWID", "VTE_VERSION",
+    "COLUMNS", "LINES",                  // a shell's idea of the size
+};
+// clang-format on
+
+// In a forked child: drops what the tests' own terminal would tell the program.
+inline void forgetTheTestsTerminal() {
+  for (const char* name : TERMINAL_ENVIRONMENT) unsetenv(name);
+}
+
+// In a forked child: becomes the program `args` names, or ends with status 127; it sees
+// nothing of the tests' terminal, only what the test sets.
 [[noreturn]] inline void execArgs(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  forgetTheTestsTerminal();
   execv(argv[0], argv.data());
   _exit(127);
 }

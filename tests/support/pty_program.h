@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "support/process.h"
 #include "tests/platform/terminal_model.h"
 
 class PtyProgram {
@@ -41,8 +42,8 @@ class PtyProgram {
 
   // Starts `binary` as a user's terminal would: in a session of its own with the terminal
   // as its controlling terminal, every signal at its default and none blocked whatever the
-  // test runner set, TERM=xterm, no descriptor of ours beyond 0 to 2, and no core file from
-  // the endings by a crash signal.
+  // test runner set, TERM=xterm and nothing else of the tests' own terminal, no descriptor
+  // of ours beyond 0 to 2, and no core file from the endings by a crash signal.
   PtyProgram(const char* binary, Options options) : model(options.rows, options.columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
@@ -72,6 +73,7 @@ class PtyProgram {
       sigset_t none;
       sigemptyset(&none);
       ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      forgetTheTestsTerminal();
       ::setenv("TERM", "xterm", 1);
       ::unsetenv("TMUX");
       ::unsetenv("STY");
