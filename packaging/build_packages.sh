@@ -16,7 +16,7 @@ if command -v emcmake >/dev/null; then
   web=$dir/web-page/web
 fi
 
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORBITALIS_TESTS=OFF \
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORBITALIS_TESTS=OFF -DORBITALIS_LINK=dynamic \
   -DORBITALIS_WEB_DIR="${web:+$(realpath "$web")}" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null

@@ -52,6 +52,9 @@ unexpected=$(grep -vE '^W: [a-z-]+: (initial-upload-closes-no-bugs|desktop-comma
 # The installed programs, from a temporary root.
 for p in "$terminal" "$window"; do dpkg-deb -x "$p" "$root"; done
 program=$root/usr/bin/orbitalis
+# Debian's policy: the packaged program links the C library dynamically (lintian would count a
+# static one), whatever the program built for running here links as.
+tools/check_link.sh "$program" dynamic || fail "the packaged orbitalis is not linked dynamically"
 [ "$("$program" --version)" = "orbitalis ${version%-*}" ] || fail "--version says: $("$program" --version)"
 # The one-shot sheet is the interactive program's sheet, trailing blank rows dropped.
 sheet=$("$program" fe)
