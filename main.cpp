@@ -69,9 +69,16 @@ int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal, const R
   } catch (const ProgramEnd& end) {
     const bool pictureHidden =
         terminal != nullptr && terminal->outputIsConsole() && !terminal->leavesTextPicture();
-    presenter.restore();
+    // The stream host writes what it holds here; a write that fails ends the run instead, as
+    // it would have when written at once.
+    ProgramEnd ending = end;
+    try {
+      presenter.restore();
+    } catch (const ProgramEnd& failed) {
+      ending = failed;
+    }
     if (terminal != nullptr) terminal->restore();
-    return reportEnding(end, {.pictureHidden = pictureHidden,
+    return reportEnding(ending, {.pictureHidden = pictureHidden,
                               .keysHadLineFeedsOnly = piped != nullptr && piped->endedWithLineFeedsOnly()});
   }
 }
@@ -82,8 +89,9 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
   const bool inputTerminal = isatty(STDIN_FILENO) == 1;
   const bool outputTerminal = isatty(STDOUT_FILENO) == 1;
   if (!inputTerminal && !outputTerminal) {
-    StreamHost stream(STDOUT_FILENO);
-    StdinKeys keys(STDIN_FILENO);
+    // Nobody sees a snapshot before the program waits for a key: they are held until then.
+    StreamHost stream(STDOUT_FILENO, StreamHost::Writes::Held);
+    StdinKeys keys(STDIN_FILENO, [&stream] { stream.flush(); });
     return runOn(stream, keys, nullptr, &keys.bytes());
   }
   TerminalHost terminal(TerminalSetup{
@@ -95,7 +103,7 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
   });
   const RedirectedBytes* piped = inputTerminal ? nullptr : &terminal.pipedBytes();
   if (outputTerminal) return runOn(terminal, terminal, &terminal, piped);
-  StreamHost stream(STDOUT_FILENO);
+  StreamHost stream(STDOUT_FILENO, StreamHost::Writes::AtOnce);
   return runOn(stream, terminal, &terminal, piped);
 }
 
