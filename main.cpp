@@ -78,8 +78,9 @@ int runOn(Presenter& presenter, KeySource& keys, TerminalHost* terminal, const R
       ending = failed;
     }
     if (terminal != nullptr) terminal->restore();
-    return reportEnding(ending, {.pictureHidden = pictureHidden,
-                              .keysHadLineFeedsOnly = piped != nullptr && piped->endedWithLineFeedsOnly()});
+    return reportEnding(ending,
+                        {.pictureHidden = pictureHidden,
+                         .keysHadLineFeedsOnly = piped != nullptr && piped->endedWithLineFeedsOnly()});
   }
 }
 
