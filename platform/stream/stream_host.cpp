@@ -4,6 +4,12 @@
 #include "console/screen_text.h"
 #include "platform/posix/standard_streams.h"
 
+// The held bytes stay in one block, allocated once: the last snapshot may take them past
+// HELD_BYTES by at most a snapshot of 25 full rows of three-byte characters.
+StreamHost::StreamHost(int fd, Writes writes) : fd_(fd), writes_(writes) {
+  if (writes_ == Writes::Held) held_.reserve(HELD_BYTES + TEXT_ROWS * (TEXT_COLUMNS * 3 + 1) + 2);
+}
+
 // Scripts go back and forth between two screens (menu, report, menu), so the screen before
 // the last is kept with its text: comparing two screens costs less than building the text.
 // A new text is built into the storage of the one before the last, which it replaces.
@@ -26,11 +32,13 @@ void StreamHost::present(const Screen& screen, Moment moment) {
   if (writes_ == Writes::AtOnce || held_.size() >= HELD_BYTES) flush();
 }
 
-// The held bytes leave the buffer before the write, so that a failed write, which ends the
-// program, leaves nothing for `restore` to write again.
+// The held bytes are dropped even when the write fails (which ends the program), so that
+// `restore` has nothing to write again.
 void StreamHost::flush() {
   if (held_.empty()) return;
-  writing_.swap(held_);
-  held_.clear();
-  writeAll(fd_, writing_);
+  struct Dropped {
+    std::string& held;
+    ~Dropped() { held.clear(); }
+  } dropped{held_};
+  writeAll(fd_, held_);
 }

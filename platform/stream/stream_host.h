@@ -20,7 +20,7 @@ class StreamHost : public Presenter {
   enum class Writes { AtOnce, Held };
   static constexpr std::size_t HELD_BYTES = 64 * 1024;
 
-  StreamHost(int fd, Writes writes) : fd_(fd), writes_(writes) {}
+  StreamHost(int fd, Writes writes);
   void present(const Screen& screen, Moment moment) override;
   void bell(const Screen&) override {}  // a text stream has no bell
   bool outputIsConsole() const override { return false; }
@@ -45,5 +45,5 @@ class StreamHost : public Presenter {
   // one before it.
   std::array<Shown, 2> shown_;
   std::size_t last_ = 0;
-  std::string held_, writing_;
+  std::string held_;
 };
