@@ -285,9 +285,9 @@ int main(int argc, char** argv) {
   if (mode == "latency" && argc == 4) return latency(argv[2], std::atoi(argv[3]));
   if (mode == "echo" && argc == 3) return echo(std::atoi(argv[2]));
   if (mode == "bytes" && argc == 3) return bytes(argv[2]);
-  std::fprintf(
-      stderr,
-      "usage: orbitalis_pty_probe idle BINARY SECONDS menu|line | latency BINARY ROUNDS | echo ROUNDS | bytes "
-      "BINARY\n");
+  std::fprintf(stderr,
+               "usage: orbitalis_pty_probe idle BINARY SECONDS menu|line | latency BINARY ROUNDS | echo "
+               "ROUNDS | bytes "
+               "BINARY\n");
   return 2;
 }

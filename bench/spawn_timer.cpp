@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
   }
   for (const Command& command : commands) {
     std::printf("%s wall_median_s %.9f\n", command.name, median(command.wall));
-    std::printf("%s wall_min_s %.9f\n", command.name, *std::min_element(command.wall.begin(), command.wall.end()));
+    std::printf("%s wall_min_s %.9f\n", command.name,
+                *std::min_element(command.wall.begin(), command.wall.end()));
     std::printf("%s cpu_median_s %.9f\n", command.name, median(command.cpu));
     std::printf("%s runs %d\n", command.name, rounds);
   }
