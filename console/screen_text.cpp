@@ -108,11 +108,39 @@ char* putDrawnRun(char* end, const Screen& screen, int row, int run) {
   return end;
 }
 
+// Writes the characters of codes that nothing was drawn on, eight at a time where they are
+// all printable ASCII.
+char* putCodes(char* end, std::string_view codes) {
+  for (std::size_t run = 0; run < codes.size(); run += RUN) {
+    const std::string_view eight = codes.substr(run, RUN);
+    if (eight.size() == RUN && printableAscii(eight)) {
+      end = std::copy(eight.begin(), eight.end(), end);
+    } else {
+      for (const char code : eight) end = putUtf8(end, CP437_TO_UNICODE[static_cast<std::uint8_t>(code)]);
+    }
+  }
+  return end;
+}
+
+// A row that nothing was drawn on shows each cell's own character: its pixels are its
+// glyphs, so its codes alone give the text and no pixel is looked at.
+void appendUndrawnRow(std::string& out, const Screen& screen, int row) {
+  const std::string_view codes = screen.codes(row, 1, TEXT_COLUMNS);
+  std::size_t used = TEXT_COLUMNS;  // up to the last run of eight that is not all blank codes
+  while (used != 0 && std::memcmp(codes.data() + used - RUN, BLANK_ROW.data(), RUN) == 0) used -= RUN;
+  if (used == 0) return;
+  char buffer[TEXT_COLUMNS * 4];
+  char* end = putCodes(buffer, codes.substr(0, used));
+  while (end != buffer && end[-1] == ' ') --end;
+  out.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
 // Appends one row without its trailing blanks. Every snapshot of the stream host passes
 // here for all 2,000 cells, so a row is built in a buffer of its greatest length, a run of
 // blank cells is written at once, a run of text that nothing was drawn on is copied as it
 // is, and only the cells drawn on are compared with their glyphs.
 void appendRow(std::string& out, const Screen& screen, int row) {
+  if (!screen.raster().drawnOn(row, 1, TEXT_COLUMNS)) return appendUndrawnRow(out, screen, row);
   const int last = lastUsedColumn(screen, row);
   if (last == 0) return;
   char buffer[TEXT_COLUMNS * 4];
@@ -122,10 +150,8 @@ void appendRow(std::string& out, const Screen& screen, int row) {
       end = std::fill_n(end, RUN, ' ');
     } else if (screen.raster().drawnOn(row, run, RUN)) {
       end = putDrawnRun(end, screen, row, run);
-    } else if (const std::string_view codes = screen.codes(row, run, RUN); printableAscii(codes)) {
-      end = std::copy(codes.begin(), codes.end(), end);
     } else {
-      for (const char code : codes) end = putUtf8(end, CP437_TO_UNICODE[static_cast<std::uint8_t>(code)]);
+      end = putCodes(end, screen.codes(row, run, RUN));
     }
   }
   // Every blank cell gave one blank byte and no other character has one in its UTF-8.
