@@ -126,8 +126,16 @@ char* putCodes(char* end, std::string_view codes) {
 // glyphs, so its codes alone give the text and no pixel is looked at.
 void appendUndrawnRow(std::string& out, const Screen& screen, int row) {
   const std::string_view codes = screen.codes(row, 1, TEXT_COLUMNS);
-  std::size_t used = TEXT_COLUMNS;  // up to the last run of eight that is not all blank codes
-  while (used != 0 && std::memcmp(codes.data() + used - RUN, BLANK_ROW.data(), RUN) == 0) used -= RUN;
+  // Up to the last run of eight codes that are not all blanks, eight codes read as one word.
+  constexpr std::uint64_t BLANKS = BLANK * 0x0101010101010101u;
+  static_assert(RUN == sizeof BLANKS);
+  const auto blankRun = [&](std::size_t end) {
+    std::uint64_t eight;
+    std::memcpy(&eight, codes.data() + end - RUN, RUN);
+    return eight == BLANKS;
+  };
+  std::size_t used = TEXT_COLUMNS;
+  while (used != 0 && blankRun(used)) used -= RUN;
   if (used == 0) return;
   char buffer[TEXT_COLUMNS * 4];
   char* end = putCodes(buffer, codes.substr(0, used));

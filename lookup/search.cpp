@@ -21,10 +21,16 @@ std::string comparedText(SearchRule rule, std::string_view typed) {
 namespace {
 
 // The last element whose value in `column` equals the already compared text; 0 for none.
+// Most values differ from it in length or in their first character, and are passed over
+// without comparing the whole texts.
 int findCompared(const ElementCatalogue::Column& column, std::string_view compared) {
   int found = 0;
-  for (int i = 1; i <= static_cast<int>(ELEMENT_COUNT); ++i)
-    if (textEquals(column[i], compared)) found = i;
+  for (int i = 1; i <= static_cast<int>(ELEMENT_COUNT); ++i) {
+    const std::string_view value = column[i];
+    if (value.size() == compared.size() && (value.empty() || value[0] == compared[0]) &&
+        textEquals(value, compared))
+      found = i;
+  }
   return found;
 }
 
