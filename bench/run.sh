@@ -18,6 +18,7 @@
 # The table is written to BUILD_DIR/bench-table.md and into doc/performance.md; its last
 # line names the rows whose target is missed, and the status is then 1.
 set -euo pipefail
+trap 'echo "bench/run.sh: the step on line $LINENO failed" >&2' ERR
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build=${1:?usage: bench/run.sh BUILD_DIR}
@@ -81,10 +82,12 @@ echo "== one lookup against gperiodic 26 (spawn timer, 60 interleaved rounds)" >
 "$timer" 60 5 -- lookup "$keys" /dev/null "$binary" -- gperiodic /dev/null /dev/null gperiodic 26 >"$work/gperiodic.txt"
 
 echo "== $lookups cycled scripted lookups in one process, and cat of the same bytes, into /dev/null and a file" >&2
+# The two places apart: the write-back of a written file would slow the runs beside it.
 out=$work/many-lookups.out
 "$timer" 9 1 -- null "$many" /dev/null "$binary" -- cat_null /dev/null /dev/null cat "$out" \
-  -- file "$many" "$work/written" "$binary" -- cat_file /dev/null "$work/written" cat "$out" \
-  -- package_null "$many" /dev/null "$packaged" -- package_file "$many" "$work/written" "$packaged" >"$work/many.txt"
+  -- package_null "$many" /dev/null "$packaged" >"$work/many.txt"
+"$timer" 9 1 -- file "$many" "$work/written" "$binary" -- cat_file /dev/null "$work/written" cat "$out" \
+  -- package_file "$many" "$work/written" "$packaged" >>"$work/many.txt"
 
 echo "== peak resident memory against /bin/true (GNU time, 9 interleaved rounds)" >&2
 peak() {  # peak NAME INPUT COMMAND...
