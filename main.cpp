@@ -76,9 +76,17 @@ int runOn(Presenter& presenter, KeySource& keys) {
     program.runProgram();
   } catch (const ProgramEnd& end) {
     presenter.endOn(end.reason);
-    const EndingNotes shown = presenter.restore();
+    // The stream host writes what it holds here; a write that fails ends the run instead, as
+    // it would have when written at once.
+    ProgramEnd ending = end;
+    EndingNotes shown;
+    try {
+      shown = presenter.restore();
+    } catch (const ProgramEnd& failed) {
+      ending = failed;
+    }
     const EndingNotes typed = keys.restore();
-    return reportEnding(end,
+    return reportEnding(ending,
                         {.pictureHidden = shown.pictureHidden || typed.pictureHidden,
                          .keysHadLineFeedsOnly = shown.keysHadLineFeedsOnly || typed.keysHadLineFeedsOnly});
   }
@@ -90,8 +98,9 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
   const bool inputTerminal = isatty(STDIN_FILENO) == 1;
   const bool outputTerminal = isatty(STDOUT_FILENO) == 1;
   if (!inputTerminal && !outputTerminal) {
-    StreamHost stream(STDOUT_FILENO);
-    StdinKeys keys(STDIN_FILENO);
+    // Nobody sees a snapshot before the program waits for a key: they are held until then.
+    StreamHost stream(STDOUT_FILENO, StreamHost::Writes::Held);
+    StdinKeys keys(STDIN_FILENO, [&stream] { stream.flush(); });
     return runOn(stream, keys);
   }
   TerminalHost terminal(TerminalSetup{
@@ -106,7 +115,7 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
     if (!terminal.graphicsFallback().empty()) writeStandardError(terminal.graphicsFallback() + "\n");
     return status;
   }
-  StreamHost stream(STDOUT_FILENO);
+  StreamHost stream(STDOUT_FILENO, StreamHost::Writes::AtOnce);
   return runOn(stream, terminal);
 }
 

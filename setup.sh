@@ -21,7 +21,7 @@ WEB_PACKAGES=(emscripten chromium)
 # The Debian packages: built with Debian's hardening flags, checked by lintian, installed
 # into a throwaway root made by debootstrap.
 PACKAGE_PACKAGES=(dpkg-dev lintian debootstrap)
-BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time hyperfine python3 linux-perf xdotool imagemagick)
+BENCH_PACKAGES=(libbenchmark-dev gperiodic xvfb xauth time dpkg-dev python3 linux-perf xdotool imagemagick)
 
 stage_started=0
 stage() {
@@ -50,7 +50,7 @@ case "${1:-}" in
     ensure_packages "${BUILD_PACKAGES[@]}" >&2
     [ -x build-run/orbitalis ] || echo "== building orbitalis in build-run (the first time takes a minute)" >&2
     built=0
-    build build-run -DORBITALIS_TESTS=OFF > >(grep -v -E '^\[ *[0-9]+%\] Built target|^gmake' >&2) 2>&1 || built=$?
+    build build-run -DORBITALIS_TESTS=OFF -DORBITALIS_LINK=static-pie > >(grep -v -E '^\[ *[0-9]+%\] Built target|^gmake' >&2) 2>&1 || built=$?
     wait $! || true  # the filter has written everything before the program starts
     [ "$built" = 0 ] || exit 1
     exec build-run/orbitalis "$@"
@@ -77,7 +77,7 @@ case "${1:-}" in
   bench)
     shift
     ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
-    cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DORBITALIS_TESTS=OFF -DORBITALIS_BENCH=ON >/dev/null
+    cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DORBITALIS_TESTS=OFF -DORBITALIS_BENCH=ON -DORBITALIS_LINK=static-pie >/dev/null
     cmake --build build-release -j"$jobs"
     exec bash bench/run.sh build-release "$@"
     ;;

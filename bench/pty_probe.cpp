@@ -1,9 +1,11 @@
 // Measures the program on the terminal host through a pseudo-terminal of 80x25, as a user's
 // terminal sees it: how often it wakes and the processor time it takes while it waits on
 // the menu or in a line, how long a keystroke takes to reach the screen, and how many
-// bytes a search writes. Prints "name value" lines.
+// bytes a search writes; and, as the reference for the latency, how long the pseudo-terminal
+// itself takes to bring a byte back from a raw echo. Prints "name value" lines.
 //   orbitalis_pty_probe idle BINARY SECONDS menu|line
 //   orbitalis_pty_probe latency BINARY ROUNDS
+//   orbitalis_pty_probe echo ROUNDS
 //   orbitalis_pty_probe bytes BINARY
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -49,6 +52,7 @@ class Child {
       for (int fd = 0; fd <= 2; ++fd) ::dup2(slave, fd);
       for (int fd = 3; fd < 1024; ++fd) ::close(fd);
       ::setenv("TERM", "xterm", 1);
+      if (binary == nullptr) echoRaw();
       ::execl(binary, "orbitalis", static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -61,6 +65,20 @@ class Child {
   }
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
+
+  // The slave side in raw mode, every byte read written straight back: the least a program
+  // on the pseudo-terminal can do for a key.
+  [[noreturn]] static void echoRaw() {
+    termios raw{};
+    ::tcgetattr(0, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(0, TCSANOW, &raw);
+    if (::write(1, "+", 1) != 1) ::_exit(1);  // raw from here on
+    char buffer[256];
+    for (ssize_t n; (n = ::read(0, buffer, sizeof buffer)) > 0;)
+      if (::write(1, buffer, static_cast<std::size_t>(n)) != n) break;
+    ::_exit(0);
+  }
 
   static void die(const char* what) {
     std::perror(what);
@@ -201,10 +219,8 @@ constexpr TimedKey SEARCH_KEYS[] = {
 };
 // clang-format on
 
-// The figure is the slowest key's median, so that no kind of key is hidden by faster ones.
-int latency(const char* binary, int rounds) {
-  Child child(binary);
-  child.untilMenu();
+// Each key's time from its write to the last byte it brings back, `rounds` times.
+std::map<std::string, std::vector<long long>> keyTimes(Child& child, int rounds) {
   std::map<std::string, std::vector<long long>> times;
   for (int round = 0; round < rounds; ++round) {
     for (const TimedKey& key : SEARCH_KEYS) {
@@ -215,6 +231,14 @@ int latency(const char* binary, int rounds) {
       times[key.name].push_back(burst.lastNs - sent);
     }
   }
+  return times;
+}
+
+// The figure is the slowest key's median, so that no kind of key is hidden by faster ones.
+int latency(const char* binary, int rounds) {
+  Child child(binary);
+  child.untilMenu();
+  auto times = keyTimes(child, rounds);
   long long worst = 0;
   for (const TimedKey& key : SEARCH_KEYS) {
     const long long m = median(times[key.name]);
@@ -222,6 +246,16 @@ int latency(const char* binary, int rounds) {
     std::printf("latency_us_%s %.1f\n", key.name, static_cast<double>(m) / 1000.0);
   }
   std::printf("latency_us %.1f\n", static_cast<double>(worst) / 1000.0);
+  return 0;
+}
+
+// The same keys echoed raw: the median over all of them.
+int echo(int rounds) {
+  Child child(nullptr);
+  if (child.readBurst(50).bytes != "+") Child::die("no raw echo");
+  std::vector<long long> all;
+  for (const auto& [name, times] : keyTimes(child, rounds)) all.insert(all.end(), times.begin(), times.end());
+  std::printf("echo_latency_us %.1f\n", static_cast<double>(median(all)) / 1000.0);
   return 0;
 }
 
@@ -249,9 +283,11 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[1] : "";
   if (mode == "idle" && argc == 5) return idle(argv[2], std::atoi(argv[3]), argv[4]);
   if (mode == "latency" && argc == 4) return latency(argv[2], std::atoi(argv[3]));
+  if (mode == "echo" && argc == 3) return echo(std::atoi(argv[2]));
   if (mode == "bytes" && argc == 3) return bytes(argv[2]);
-  std::fprintf(
-      stderr,
-      "usage: orbitalis_pty_probe idle BINARY SECONDS menu|line | latency BINARY ROUNDS | bytes BINARY\n");
+  std::fprintf(stderr,
+               "usage: orbitalis_pty_probe idle BINARY SECONDS menu|line | latency BINARY ROUNDS | echo "
+               "ROUNDS | bytes "
+               "BINARY\n");
   return 2;
 }

@@ -118,7 +118,7 @@ bool isMenu(const Screen& screen) {
 // resident memory of this process.
 class WatchedStream : public Presenter {
  public:
-  explicit WatchedStream(int fd) : stream_(fd) {}
+  explicit WatchedStream(int fd) : stream_(fd, StreamHost::Writes::Held) {}
   void present(const Screen& screen, Moment moment) override {
     if (moment == Moment::PollKey && isMenu(screen)) {
       const std::uintptr_t depth = stackPosition();
@@ -135,7 +135,7 @@ class WatchedStream : public Presenter {
   }
   void bell(const Screen& now) override { stream_.bell(now); }
   bool outputIsConsole() const override { return false; }
-  EndingNotes restore() override { return {}; }
+  EndingNotes restore() override { return stream_.restore(); }
 
   std::uintptr_t lowest = UINTPTR_MAX, highest = 0;
   long menus = 0, rssAfterWarmUp = 0, rssHighest = 0;

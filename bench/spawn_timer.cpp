@@ -1,9 +1,13 @@
-// Times a command as a whole process, started without a shell, with its standard input
-// read from a file: the time from posix_spawn to wait4 of each run, and the processor time
-// the kernel reports for it. Prints "name value" lines (seconds). (Its peak memory is left
-// to GNU time: a spawned child's peak counts the memory it shared before its exec.)
-//   orbitalis_spawn_timer RUNS WARMUPS INPUT -- COMMAND [ARGS...]
-// INPUT is a file or /dev/null; standard output and error go to /dev/null.
+// Times commands as whole processes, started without a shell, in interleaved rounds: each
+// round runs every command once, in an order that turns from round to round, so that a
+// machine that slows down for a while slows every command alike and their ratios hold. Each
+// run is timed from posix_spawn to wait4, with its standard input read from a file and its
+// standard output written to a file; the kernel's processor time for it is kept too. Prints
+// "NAME figure value" lines (seconds). (Peak memory is left to GNU time: a spawned child's
+// peak counts the memory it shared before its exec.)
+//   orbitalis_spawn_timer ROUNDS WARMUPS -- NAME INPUT OUTPUT COMMAND [ARGS...] [-- NAME ...]...
+// INPUT is a file or /dev/null; OUTPUT a file (made empty before each run) or /dev/null;
+// standard error goes to /dev/null.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -38,65 +43,87 @@ double median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-struct Run {
-  double wall, cpu;
+struct Command {
+  const char* name;
+  const char* input;
+  const char* output;
+  std::vector<char*> argv;  // ends with a null pointer
+  std::vector<double> wall, cpu;
 };
 
-// One run: the input opened afresh (its read position at the start), the clock read just
-// before the spawn and just after the wait, as hyperfine does without a shell.
-Run runOnce(const char* input, char** command) {
-  const int in = ::open(input, O_RDONLY | O_CLOEXEC);
-  const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (in < 0 || out < 0) {
-    std::perror("open");
-    std::exit(2);
-  }
+[[noreturn]] void fail(const char* what, const char* detail) {
+  std::fprintf(stderr, "orbitalis_spawn_timer: %s %s\n", what, detail);
+  std::exit(2);
+}
+
+// One run: the input opened afresh (its read position at the start), the output emptied, the
+// clock read just before the spawn and just after the wait, as hyperfine does without a shell.
+void runOnce(Command& command, bool keep) {
+  const int in = ::open(command.input, O_RDONLY | O_CLOEXEC);
+  const int out = ::open(command.output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int err = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (in < 0) fail("cannot open", command.input);
+  if (out < 0 || err < 0) fail("cannot open", command.output);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out, STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
   pid_t pid = -1;
   const double start = nowSeconds();
-  const int failed = posix_spawnp(&pid, command[0], &actions, nullptr, command, environ);
-  if (failed != 0) {
-    std::fprintf(stderr, "spawn %s: %s\n", command[0], std::strerror(failed));
-    std::exit(2);
-  }
+  const int failed = posix_spawnp(&pid, command.argv[0], &actions, nullptr, command.argv.data(), environ);
+  if (failed != 0) fail("cannot start", command.argv[0]);
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
   const double wall = nowSeconds() - start;
   posix_spawn_file_actions_destroy(&actions);
-  ::close(in);
-  ::close(out);
-  if (!WIFEXITED(status)) {
-    std::fprintf(stderr, "%s did not exit normally\n", command[0]);
-    std::exit(2);
+  for (const int fd : {in, out, err}) ::close(fd);
+  if (!WIFEXITED(status)) fail("did not exit normally:", command.name);
+  if (!keep) return;
+  command.wall.push_back(wall);
+  command.cpu.push_back(seconds(usage.ru_utime) + seconds(usage.ru_stime));
+}
+
+// The groups after each "--": a name, the input, the output, then the command line.
+std::vector<Command> commandsOf(int argc, char** argv) {
+  std::vector<Command> commands;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--") {
+      if (argc - i < 5) fail("a command needs", "NAME INPUT OUTPUT COMMAND");
+      commands.push_back({argv[i + 1], argv[i + 2], argv[i + 3], {}, {}, {}});
+      i += 3;
+    } else {
+      if (commands.empty()) fail("expected -- before", argv[i]);
+      commands.back().argv.push_back(argv[i]);
+    }
   }
-  return {wall, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+  for (Command& command : commands) command.argv.push_back(nullptr);
+  return commands;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 6 || std::strcmp(argv[4], "--") != 0) {
-    std::fprintf(stderr, "usage: orbitalis_spawn_timer RUNS WARMUPS INPUT -- COMMAND [ARGS...]\n");
+  if (argc < 8 || std::string_view(argv[3]) != "--") {
+    std::fprintf(stderr,
+                 "usage: orbitalis_spawn_timer ROUNDS WARMUPS -- NAME INPUT OUTPUT COMMAND [ARGS...] "
+                 "[-- NAME INPUT OUTPUT COMMAND [ARGS...]]...\n");
     return 2;
   }
-  const int runs = std::atoi(argv[1]), warmups = std::atoi(argv[2]);
-  const char* input = argv[3];
-  char** command = argv + 5;
-  for (int i = 0; i < warmups; ++i) runOnce(input, command);
-  std::vector<double> wall, cpu;
-  for (int i = 0; i < runs; ++i) {
-    const Run run = runOnce(input, command);
-    wall.push_back(run.wall);
-    cpu.push_back(run.cpu);
+  const int rounds = std::atoi(argv[1]), warmups = std::atoi(argv[2]);
+  std::vector<Command> commands = commandsOf(argc - 3, argv + 3);
+  const std::size_t n = commands.size();
+  for (int round = -warmups; round < rounds; ++round) {
+    const std::size_t first = static_cast<std::size_t>(round + warmups) % n;
+    for (std::size_t k = 0; k < n; ++k) runOnce(commands[(first + k) % n], round >= 0);
   }
-  std::printf("wall_median_s %.9f\n", median(wall));
-  std::printf("wall_min_s %.9f\n", *std::min_element(wall.begin(), wall.end()));
-  std::printf("cpu_median_s %.9f\n", median(cpu));
-  std::printf("runs %d\n", runs);
+  for (const Command& command : commands) {
+    std::printf("%s wall_median_s %.9f\n", command.name, median(command.wall));
+    std::printf("%s wall_min_s %.9f\n", command.name,
+                *std::min_element(command.wall.begin(), command.wall.end()));
+    std::printf("%s cpu_median_s %.9f\n", command.name, median(command.cpu));
+    std::printf("%s runs %d\n", command.name, rounds);
+  }
   return 0;
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Turns the measurements of bench/run.sh into its one table: each figure the median of
-its repeated runs, the reference of the same run, the method, the target and whether it is
-met. The exit status is 1 when a target is missed."""
+interleaved runs, each target a ratio to a reference measured in the same run (or, for
+counts, a count), the method, and whether it is met. The last line names the rows whose
+target is missed; the exit status is then 1. With a page (doc/performance.md), the table
+replaces everything in it below the line that says so.
+    bench/table.py WORK_DIR LOOKUPS [PAGE]"""
 
 import json
 import os
@@ -10,10 +13,25 @@ import subprocess
 import sys
 import time
 
+# The page's own text ends at this line; the bench writes everything below it.
+PAGE_MARKER = "<!-- Written by ./setup.sh bench from here to the end; edit bench/table.py instead. -->"
 
-def hyperfine_median(path, index=0):
+
+def named_values(path, name, figure):
+    """The values of `figure` for the command `name` in a file of "name figure value" lines."""
+    values = []
     with open(path) as f:
-        return json.load(f)["results"][index]["median"]
+        for line in f:
+            fields = line.split()
+            if len(fields) == 3 and fields[0] == name and fields[1] == figure:
+                values.append(float(fields[2]))
+    if not values:
+        sys.exit(f"{path}: no {figure} of {name}")
+    return values
+
+
+def timed(path, name, figure="wall_median_s"):
+    return statistics.median(named_values(path, name, figure))
 
 
 def probe_values(path, name):
@@ -29,11 +47,6 @@ def probe_values(path, name):
     return statistics.median(values)
 
 
-def numbers(path):
-    with open(path) as f:
-        return [float(line) for line in f if line.strip()]
-
-
 def ms(seconds):
     return f"{seconds * 1000:.2f} ms"
 
@@ -46,89 +59,110 @@ def machine():
             if line.startswith("model name"):
                 cpu = line.split(":", 1)[1].strip()
                 break
-    return f"nproc {nproc}, {cpu}"
+    with open("/proc/loadavg") as f:
+        load = f.read().split()[0]
+    return f"nproc {nproc}, {cpu}, load average {load}"
 
 
-def idle_rows(path, host, place):
+class Table:
+    """The rows in order: name, value, reference, method, target, and met (True, False, or
+    None for a figure given for information)."""
+
+    def __init__(self):
+        self.rows = []
+
+    def add(self, name, value, reference, method, target, met):
+        self.rows.append((name, value, reference, method, target, met))
+
+    def ratio(self, name, value, reference, reference_name, method, limit, unit=ms, met=True):
+        """A row whose target is `value` at most `limit` times `reference`. With `met`
+        None the ratio is given for information only."""
+        r = value / reference
+        self.add(name, unit(value), f"{reference_name}: {unit(reference)}", method,
+                 f"<= {limit} x ({unit(limit * reference)}); {r:.2f} x",
+                 None if met is None else r <= limit)
+
+
+def idle_rows(table, path, host, place):
     """The wake-up row and the processor row of one idle measurement."""
     wakeups = probe_values(path, "idle_wakeups")
     seconds = probe_values(path, "idle_seconds")
     cpu = probe_values(path, "idle_cpu_percent")
-    method = ("context switches of all threads, /proc/PID/task/*/status, over "
-              f"{seconds:.0f} s")
-    return [
-        (f"wake-ups while idle {place}, {host}", f"{wakeups:.0f} ({wakeups / seconds:.1f} /s)", "-", method,
-         f"0 over {seconds:.0f} s", wakeups == 0),
-        (f"processor time while idle {place}, {host}", f"{cpu:.3f} % of a core", "-",
-         "/proc/PID/task/*/schedstat over the same time", "< 0.05 % of a core", cpu < 0.05),
-    ]
+    method = f"context switches of all threads, /proc/PID/task/*/status, over {seconds:.0f} s"
+    table.add(f"wake-ups while idle {place}, {host}", f"{wakeups:.0f} ({wakeups / seconds:.1f} /s)", "-", method,
+              f"0 over {seconds:.0f} s", wakeups == 0)
+    table.add(f"processor time while idle {place}, {host}", f"{cpu:.3f} % of a core", "-",
+              "/proc/PID/task/*/schedstat over the same time", "< 0.05 % of a core", cpu < 0.05)
 
 
-def main():
-    work, lookups = sys.argv[1], int(sys.argv[2])
-    path = lambda name: os.path.join(work, name)
+def start_rows(table, work):
+    start = os.path.join(work, "start.txt")
+    true = timed(start, "true")
+    gperiodic_file = os.path.join(work, "gperiodic.txt")
+    gperiodic = timed(gperiodic_file, "gperiodic")
+    lookup_beside_gperiodic = timed(gperiodic_file, "lookup")
+    spawn = "whole process, no shell, spawn timer: median of 300 rounds interleaved with /bin/true"
+    for link, prefix, met in (("static PIE", "", True), ("Debian package's dynamic link", "package_", None)):
+        table.ratio(f"start to first menu, {link} (`orbitalis`, standard input the null device)",
+                    timed(start, prefix + "menu"), true, "`/bin/true`", spawn, 1.1, met=met)
+        table.ratio(f"one lookup, start to exit, {link} (`orbitalis < keys`, keys `a26` Enter)",
+                    timed(start, prefix + "lookup"), true, "`/bin/true`", spawn + "; keys from a file", 1.2, met=met)
+    table.add("one lookup beside `gperiodic 26` (Xvfb up)", ms(lookup_beside_gperiodic),
+              f"`gperiodic 26`: {ms(gperiodic)}", "spawn timer, median of 60 interleaved rounds",
+              f"{lookup_beside_gperiodic / gperiodic:.3f} x gperiodic", None)
+    table.add("one lookup, processor time", ms(timed(start, "lookup", "cpu_median_s")),
+              f"`/bin/true`: {ms(timed(start, 'true', 'cpu_median_s'))}",
+              "user + system time of the same runs (wait4)", "-", None)
 
-    lookup = probe_values(path("lookup-orbitalis.txt"), "wall_median_s")
-    lookup_cpu = probe_values(path("lookup-orbitalis.txt"), "cpu_median_s")
-    gperiodic = probe_values(path("lookup-gperiodic.txt"), "wall_median_s")
-    menu = hyperfine_median(path("menu.json"), 0)
-    true = hyperfine_median(path("menu.json"), 1)
-    many = probe_values(path("many-orbitalis.txt"), "wall_median_s")
-    cat = probe_values(path("many-cat.txt"), "wall_median_s")
-    with open(path("many-lookups.bytes")) as f:
-        many_bytes = int(f.read())
-    per_second = lookups / many
-    rss_kib = max(statistics.median(numbers(path(f"rss-{name}.all")))
-                  for name in ("one-lookup.keys", "many-lookups.keys"))
-    latency = probe_values(path("latency.txt"), "latency_us")
-    first_draw = probe_values(path("bytes.txt"), "bytes_first_menu")
-    there = probe_values(path("bytes.txt"), "bytes_search_and_report")
-    back = probe_values(path("bytes.txt"), "bytes_back_to_menu")
 
-    spawn = "whole process, no shell, keys from a file (spawn timer; median of 300, 60 for gperiodic)"
-    rows = [
-        ("one lookup, start to exit (`orbitalis < keys`, keys `a26` Enter)", ms(lookup),
-         f"`gperiodic 26` (Xvfb up): {ms(gperiodic)}", spawn,
-         f"<= 0.05 x gperiodic ({ms(0.05 * gperiodic)}); {lookup / gperiodic:.3f} x", lookup <= 0.05 * gperiodic),
-        ("one lookup, processor time", ms(lookup_cpu), "-", "user + system time of the same runs (wait4)", "-",
-         None),
-        ("start to first menu (`orbitalis`, standard input the null device)", ms(menu), f"`/bin/true`: {ms(true)}",
-         "hyperfine -N, median of 300", f"<= 1.5 x /bin/true ({ms(1.5 * true)}); {menu / true:.2f} x",
-         menu <= 1.5 * true),
-    ]
-    rows += idle_rows(path("idle-terminal-menu.txt"), "terminal host", "on the menu")
-    rows += idle_rows(path("idle-terminal-line.txt"), "terminal host", "in a line")
-    rows += idle_rows(path("idle-window-menu.txt"), "window host (Xvfb)", "on the menu")
-    rows += idle_rows(path("idle-window-line.txt"), "window host (Xvfb)", "in a line")
-    rows += [
-        ("key-to-screen latency, terminal host (slowest key's median)", f"{latency:.0f} us", "-",
-         "pseudo-terminal, write of the key to the last byte of its frame, 3 x 40 rounds", "< 1 ms",
-         latency < 1000),
-        ("bytes from the menu to iron's report sheet (`a26` Enter typed) and back, 80x25", f"{there + back:.0f} B",
-         f"first full draw: {first_draw:.0f} B", "pseudo-terminal, every byte the terminal host writes",
-         "<= 2,400 B", there + back <= 2400),
-        (f"scripted lookups per second, stream host ({lookups:,} cycling 103 elements x 3 searches)",
-         f"{per_second:,.0f} /s",
-         f"`cat` of the same {many_bytes / 1e6:.1f} MB: {ms(cat)}; orbitalis {many / cat:.1f} x cat",
-         "whole process, keys from a file, output to /dev/null (spawn timer; median of 7)", ">= 100,000 /s",
-         per_second >= 100000),
-        ("peak resident memory", f"{rss_kib / 1024:.2f} MiB", "-",
-         "`/usr/bin/time -f %M`, one lookup and the cycled lookups, median of 5 each, the larger",
-         "< 1.5 MiB", rss_kib < 1.5 * 1024),
-    ]
+def memory_rows(table, work):
+    rss = os.path.join(work, "rss.txt")
+    true = statistics.median(named_values(rss, "true", "peak_kib"))
+    kib = lambda k: f"{k / 1024:.2f} MiB"
+    method = "`/usr/bin/time -f %M`, 9 rounds interleaved with /bin/true; one lookup and the cycled lookups, the larger median"
+    for link, prefix, met in (("static PIE", "", True), ("Debian package's dynamic link", "package_", None)):
+        peak = max(statistics.median(named_values(rss, prefix + name, "peak_kib")) for name in ("lookup", "many"))
+        table.ratio(f"peak resident memory, {link}", peak, true, "`/bin/true`", method, 1.1, unit=kib, met=met)
 
-    out = []
-    out.append(f"Measured {time.strftime('%Y-%m-%d')} on {machine()}; "
-               "each figure the median of repeated runs.")
-    out.append("")
-    out.append("| measure | orbitalis | reference (same run) | method | target | result |")
-    out.append("|---|---|---|---|---|---|")
-    for name, value, reference, method, target, met in rows:
-        result = "info" if met is None else "PASS" if met else "FAIL"
-        out.append(f"| {name} | {value} | {reference} | {method} | {target} | {result} |")
 
-    with open(path("micro.json")) as f:
+def many_rows(table, work, lookups):
+    many = os.path.join(work, "many.txt")
+    with open(os.path.join(work, "many-lookups.bytes")) as f:
+        size = int(f.read())
+    for link, prefix, met in (("static PIE", "", True), ("Debian package's dynamic link", "package_", None)):
+        for place, suffix in (("/dev/null", "null"), ("a file", "file")):
+            seconds = timed(many, prefix + suffix)
+            cat = timed(many, "cat_" + suffix)
+            per_second = lookups / seconds
+            ok = per_second >= 200000 and seconds <= 8 * cat
+            table.add(f"scripted lookups into {place}, {link} ({lookups:,} cycling 103 elements x 3 searches)",
+                      f"{per_second:,.0f} /s ({ms(seconds)})",
+                      f"`cat` of the same {size / 1e6:.1f} MB into {place}: {ms(cat)}",
+                      "whole process, keys from a file (spawn timer; median of 9 rounds interleaved with cat)",
+                      f">= 200,000 /s and <= 8 x cat; {seconds / cat:.1f} x", None if met is None else ok)
+
+
+def terminal_rows(table, work):
+    latency_file = os.path.join(work, "latency.txt")
+    latency = probe_values(latency_file, "latency_us")
+    echo = probe_values(latency_file, "echo_latency_us")
+    table.add("key-to-screen latency, terminal host (slowest key's median)", f"{latency:.0f} us",
+              f"raw echo through the same pseudo-terminal: {echo:.0f} us",
+              "write of the key to the last byte of its frame, 3 x 40 rounds, each beside 40 of the echo",
+              f"< echo + 1 ms; + {latency - echo:.0f} us", latency - echo < 1000)
+    bytes_file = os.path.join(work, "bytes.txt")
+    first_draw = probe_values(bytes_file, "bytes_first_menu")
+    there = probe_values(bytes_file, "bytes_search_and_report")
+    back = probe_values(bytes_file, "bytes_back_to_menu")
+    table.add("bytes from the menu to iron's report sheet (`a26` Enter typed) and back, 80x25", f"{there + back:.0f} B",
+              f"first full draw: {first_draw:.0f} B", "pseudo-terminal, every byte the terminal host writes",
+              "<= 2,400 B", there + back <= 2400)
+
+
+def micro_lines(work):
+    with open(os.path.join(work, "micro.json")) as f:
         micro = json.load(f)
+    lines = []
     for b in micro["benchmarks"]:
         if b.get("aggregate_name") != "median":
             continue
@@ -136,12 +170,63 @@ def main():
         if b.get("label"):
             name += f" ({b['label']})"
         extra = f"; {b['bytes']:.0f} B" if "bytes" in b else ""
-        out.append(f"| micro: {name} | {b['real_time']:.0f} {b['time_unit']}{extra} | - | "
-                   "Google Benchmark, median of 5 | - | info |")
-    with open(path("extra-rows.md")) as f:
-        out += [line.rstrip("\n") for line in f if line.startswith("|")]
-    print("\n".join(out))
-    return 0 if all(row[5] is not False for row in rows) else 1
+        lines.append(f"| micro: {name} | {b['real_time']:.0f} {b['time_unit']}{extra} | - | "
+                     "Google Benchmark, median of 5 | - | info |")
+    return lines
+
+
+def extra_lines(work):
+    """The rows the bench/*_rows.sh scripts printed, without any header of their own."""
+    with open(os.path.join(work, "extra-rows.md")) as f:
+        lines = [line.rstrip("\n") for line in f if line.startswith("|")]
+    return [line for line in lines if not line.startswith("| measure |") and not line.startswith("|---")]
+
+
+def result_of(line):
+    """The last cell of a table line."""
+    return line.strip().strip("|").split("|")[-1].strip()
+
+
+def write_page(page, text):
+    with open(page) as f:
+        content = f.read()
+    if PAGE_MARKER not in content:
+        sys.exit(f"{page}: no line {PAGE_MARKER!r} to write the table below")
+    with open(page, "w") as f:
+        f.write(content[:content.index(PAGE_MARKER) + len(PAGE_MARKER)] + "\n\n" + text + "\n")
+
+
+def main():
+    work, lookups = sys.argv[1], int(sys.argv[2])
+    page = sys.argv[3] if len(sys.argv) > 3 else None
+
+    table = Table()
+    start_rows(table, work)
+    memory_rows(table, work)
+    many_rows(table, work, lookups)
+    for host, files in (("terminal host", "terminal"), ("window host (Xvfb)", "window")):
+        for place, where in (("on the menu", "menu"), ("in a line", "line")):
+            idle_rows(table, os.path.join(work, f"idle-{files}-{where}.txt"), host, place)
+    terminal_rows(table, work)
+
+    lines = [f"| {name} | {value} | {reference} | {method} | {target} | "
+             f"{'info' if met is None else 'PASS' if met else 'FAIL'} |"
+             for name, value, reference, method, target, met in table.rows]
+    lines += micro_lines(work) + extra_lines(work)
+    failed = [line.strip().strip("|").split("|")[0].strip() for line in lines if result_of(line) == "FAIL"]
+    checked = sum(1 for line in lines if result_of(line) in ("PASS", "FAIL"))
+
+    out = [f"Measured {time.strftime('%Y-%m-%d %H:%M')} on {machine()}; each figure the median of "
+           "interleaved runs, each reference measured in the same run.", "",
+           "| measure | orbitalis | reference (same run) | method | target | result |",
+           "|---|---|---|---|---|---|"] + lines + [""]
+    out.append(f"FAILED ({len(failed)} of {checked}): " + "; ".join(failed) if failed
+               else f"Every target met ({checked} rows).")
+    text = "\n".join(out)
+    print(text)
+    if page:
+        write_page(page, text)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -11,12 +11,14 @@
 // tests/catalogue/element_values_test.cpp derives every such value again.
 #include "catalogue/element_records.h"
 
+#include "catalogue/catalogue.h"
+
 // The unknown-value marker inside a record line; kept a literal of its own so that no hex
 // escape runs into the text after it.
 #define UNKNOWN "\xC4\xC4\xC4\xC4"
 
 // clang-format off
-constinit const std::array<std::string_view, ELEMENT_COUNT> ELEMENT_RECORDS = {
+constexpr std::array<std::string_view, ELEMENT_COUNT> ELEMENT_RECORDS = {
     " hydrogen,h,1,1.0079,IA,nonmetal,1s(1),53,0.00008987,-259.14,-252.87,0.117,1+",
     " helium,he,2,4.00260,VIIIA,noble gas,1s(2),122,0.00017847,-272.2,-268.9,0.0182,N/A",
     " lithium,li,3,6.941,IA,alkali earth metal,[He]2s(1),152,0.534,180.54,1347,4.60,1+",
@@ -124,3 +126,22 @@ constinit const std::array<std::string_view, ELEMENT_COUNT> ELEMENT_RECORDS = {
 // clang-format on
 
 #undef UNKNOWN
+
+namespace {
+
+// Every record holds exactly its thirteen fields: reading them all ends at the last line's end.
+static_assert([] {
+  RecordReader reader(ELEMENT_RECORDS);
+  for (std::size_t read = 0; read < ELEMENT_COUNT * RECORD_COLUMNS.size(); ++read) reader.next();
+  return reader.lineIndex() == ELEMENT_COUNT && reader.offset() == 0;
+}());
+
+// The catalogue of the records above, cut by the field rules when this file is compiled: the
+// values one after the other and where each stands, so the program carries no pointer to
+// relocate and reads no field at its start.
+constinit const CompiledCatalogue<catalogueTextBytes(ELEMENT_RECORDS)> PROGRAM_CATALOGUE =
+    compileCatalogue<catalogueTextBytes(ELEMENT_RECORDS)>(ELEMENT_RECORDS);
+
+}  // namespace
+
+ElementCatalogue programCatalogue() { return PROGRAM_CATALOGUE.catalogue(); }

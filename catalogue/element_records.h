@@ -13,3 +13,8 @@ inline constexpr std::size_t ELEMENT_COUNT = 103;
 // density, meltingPoint, boilingPoint, fusionHeat, oxidationStates. Code-page-437 text,
 // printable ASCII but for the four 196 characters of an unknown value.
 extern const std::array<std::string_view, ELEMENT_COUNT> ELEMENT_RECORDS;
+
+struct ElementCatalogue;
+// The catalogue of these records, built by the field rules when the program is compiled
+// (catalogue/catalogue.h): loading the program is all it costs at the start.
+ElementCatalogue programCatalogue();

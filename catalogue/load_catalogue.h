@@ -1,11 +1,9 @@
-// The start sequence: the wait message, the bell, and the catalogue filled from the records.
+// The start sequence: the wait message, the bell, and the catalogue.
 #pragma once
 
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 
-// Graphics screen, "Accesing data...please wait." on row 1, one bell before the first
-// field is read, then every field of the records into its slot, element by element.
-void loadCatalogue(Console& console, ElementCatalogue& catalogue, RecordReader& records);
-// The same from the program's own 103 record lines.
-void loadCatalogue(Console& console, ElementCatalogue& catalogue);
+// Graphics screen, "Accesing data...please wait." on row 1, one bell, then the program's
+// catalogue, whose records were read when the program was compiled.
+ElementCatalogue loadCatalogue(Console& console);

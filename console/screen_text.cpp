@@ -80,9 +80,45 @@ struct Utf8Row {
   void character(char32_t c) { end = putUtf8(end, c); }
 };
 
+// Writes the characters of codes that nothing was drawn on, eight at a time where they are
+// all printable ASCII.
+char* putCodes(char* end, std::string_view codes) {
+  for (std::size_t run = 0; run < codes.size(); run += ROW_RUN) {
+    const std::string_view eight = codes.substr(run, ROW_RUN);
+    if (eight.size() == ROW_RUN && shown_row::printableAscii(eight)) {
+      end = std::copy(eight.begin(), eight.end(), end);
+    } else {
+      for (const char code : eight) end = putUtf8(end, CP437_TO_UNICODE[static_cast<std::uint8_t>(code)]);
+    }
+  }
+  return end;
+}
+
+// A row that nothing was drawn on shows each cell's own character: its pixels are its
+// glyphs, so its codes alone give the text and no pixel is looked at.
+void appendUndrawnRow(std::string& out, const Screen& screen, int row) {
+  const std::string_view codes = screen.codes(row, 1, TEXT_COLUMNS);
+  // Up to the last run of eight codes that are not all blanks, eight codes read as one word.
+  constexpr std::uint64_t BLANKS = BLANK * 0x0101010101010101u;
+  static_assert(ROW_RUN == sizeof BLANKS);
+  const auto blankRun = [&](std::size_t end) {
+    std::uint64_t eight;
+    std::memcpy(&eight, codes.data() + end - ROW_RUN, ROW_RUN);
+    return eight == BLANKS;
+  };
+  std::size_t used = TEXT_COLUMNS;
+  while (used != 0 && blankRun(used)) used -= ROW_RUN;
+  if (used == 0) return;
+  char buffer[TEXT_COLUMNS * 4];
+  char* end = putCodes(buffer, codes.substr(0, used));
+  while (end != buffer && end[-1] == ' ') --end;
+  out.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
 // Appends one row without its trailing blanks. Every snapshot of the stream host passes
 // here for all 2,000 cells.
 void appendRow(std::string& out, const Screen& screen, int row) {
+  if (!screen.raster().drawnOn(row, 1, TEXT_COLUMNS)) return appendUndrawnRow(out, screen, row);
   const int last = lastUsedColumn(screen, row);
   if (last == 0) return;
   char buffer[TEXT_COLUMNS * 4];

@@ -51,4 +51,4 @@ class LookupProgram {
 };
 
 // The symbol as the report sheet shows it: its first letter a capital (`Fe` for `fe`).
-std::string shownSymbol(const std::string& symbol);
+std::string shownSymbol(std::string_view symbol);

@@ -31,7 +31,7 @@ const MenuItem* itemChosenBy(std::string_view key) {
 
 }  // namespace
 
-void LookupProgram::load() { loadCatalogue(console_, catalogue_); }
+void LookupProgram::load() { catalogue_ = loadCatalogue(console_); }
 
 void LookupProgram::runProgram() {
   load();

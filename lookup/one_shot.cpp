@@ -134,7 +134,7 @@ std::optional<std::string> nearMiss(const ElementCatalogue& catalogue, std::stri
   EditRows rows;
   for (int n = 1; n <= static_cast<int>(ELEMENT_COUNT); ++n) {
     for (const bool symbol : {false, true}) {
-      const std::string& candidate = symbol ? catalogue.symbol[n] : catalogue.name[n];
+      const std::string_view candidate = symbol ? catalogue.symbol[n] : catalogue.name[n];
       const std::size_t edits = editsBetween(folded, candidate, allowed, rows);
       if (edits >= nearestEdits) continue;
       nearestEdits = edits;
@@ -208,7 +208,7 @@ bool isJsonNumber(std::string_view text) {
 // One field's value in JSON: null where the catalogue has none, a number field as a JSON
 // number written with the catalogue's own digits (`4.00260` stays `4.00260`), any other as a
 // string. A number field whose text is no JSON number stays a string rather than be changed.
-void appendJsonValue(std::string& out, const OneShotField& field, const std::string& text) {
+void appendJsonValue(std::string& out, const OneShotField& field, std::string_view text) {
   if (noValue(text)) {
     out += "null";
   } else if (field.kind == FieldKind::Number && isJsonNumber(text)) {
@@ -239,7 +239,7 @@ std::string jsonObject(const ElementCatalogue& catalogue, int number) {
 std::string plainFields(const ElementCatalogue& catalogue, int number) {
   std::string lines;
   for (const OneShotField& field : FIELDS) {
-    const std::string& text = (catalogue.*field.column)[number];
+    const std::string_view text = (catalogue.*field.column)[number];
     lines += field.label;
     lines += ": ";
     if (text == UNKNOWN_VALUE) {

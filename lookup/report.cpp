@@ -16,7 +16,7 @@ constexpr std::array<PixelLine, 4> CELL_FRAME = {{
 }};
 
 // The value as stored.
-std::string asStored(const std::string& value) { return value; }
+std::string asStored(std::string_view value) { return std::string(value); }
 
 // The column at which a value of a given length starts, to centre it in the cell.
 struct Placement {
@@ -29,7 +29,7 @@ struct Placement {
 struct CellValue {
   int row;
   ElementCatalogue::Column ElementCatalogue::*value;
-  std::string (*shown)(const std::string& stored);
+  std::string (*shown)(std::string_view stored);
   std::span<const Placement> placements;
   int otherwise;
 };
@@ -80,7 +80,7 @@ constexpr PlacedText PRESS_ANY_KEY = {23, 33, "Press any key..."};
 }  // namespace
 
 // The first letter's code lowered by 32 (a capital), then the second letter, if any, unchanged.
-std::string shownSymbol(const std::string& symbol) {
+std::string shownSymbol(std::string_view symbol) {
   std::string shown(1, static_cast<char>(symbol[0] - 32));
   if (symbol.size() != 1) shown += symbol[1];
   return shown;

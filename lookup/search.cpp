@@ -33,9 +33,15 @@ constexpr std::array<PlacedText, 2> NOT_FOUND_TEXTS = {{
 int findElement(const ElementCatalogue& catalogue, SearchRule rule, std::string_view typed) {
   const ElementCatalogue::Column& column = catalogue.*rule.column;
   const std::string compared = comparedText(rule, typed);
+  // Most values differ from it in length or in their first character, and are passed over
+  // without comparing the whole texts.
   int found = 0;
-  for (int i = 1; i <= static_cast<int>(ELEMENT_COUNT); ++i)
-    if (textEquals(column[i], compared)) found = i;
+  for (int i = 1; i <= static_cast<int>(ELEMENT_COUNT); ++i) {
+    const std::string_view value = column[i];
+    if (value.size() == compared.size() && (value.empty() || value[0] == compared[0]) &&
+        textEquals(value, compared))
+      found = i;
+  }
   return found;
 }
 

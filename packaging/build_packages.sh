@@ -19,7 +19,7 @@ fi
 # Every hardening feature Debian has, bind-now linking (-z now) among them, which the
 # default flags leave out.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORBITALIS_TESTS=OFF \
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORBITALIS_TESTS=OFF -DORBITALIS_LINK=dynamic \
   -DORBITALIS_WEB_DIR="${web:+$(realpath "$web")}" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null

@@ -43,3 +43,12 @@ void pollReadable(int fd) {
   while (::poll(&readable, 1, -1) < 0 && errno == EINTR) {
   }
 }
+
+// A failed poll counts as readable: the read that follows reports what is wrong.
+bool readableNow(int fd) {
+  pollfd readable{fd, POLLIN, 0};
+  int ready;
+  while ((ready = ::poll(&readable, 1, 0)) < 0 && errno == EINTR) {
+  }
+  return ready != 0;
+}

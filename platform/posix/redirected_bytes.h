@@ -39,3 +39,5 @@ class RedirectedBytes {
 
 // The wait of a host with nothing to answer meanwhile: poll() on `fd` alone.
 void pollReadable(int fd);
+// Whether a read of `fd` would not block now (a byte or the end is there, or an error).
+bool readableNow(int fd);

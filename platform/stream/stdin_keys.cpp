@@ -5,5 +5,6 @@
 #include <thread>
 
 void StdinKeys::pause(int milliseconds) {
+  beforeWaiting_();
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -4,15 +4,41 @@
 #include "console/screen_text.h"
 #include "platform/posix/standard_streams.h"
 
-// The text is built into the buffer that is not the last snapshot, so the storage of both
-// is reused from snapshot to snapshot and no screen is copied.
+// The held bytes stay in one block, allocated once: the last snapshot may take them past
+// HELD_BYTES by at most a snapshot of 25 full rows of three-byte characters.
+StreamHost::StreamHost(int fd, Writes writes) : fd_(fd), writes_(writes) {
+  if (writes_ == Writes::Held) held_.reserve(HELD_BYTES + TEXT_ROWS * (TEXT_COLUMNS * 3 + 1) + 2);
+}
+
+// Scripts go back and forth between two screens (menu, report, menu), so the screen before
+// the last is kept with its text: comparing two screens costs less than building the text.
+// A new text is built into the storage of the one before the last, which it replaces.
 void StreamHost::present(const Screen& screen, Moment moment) {
   if (moment != Moment::PollKey && moment != Moment::StopMessage) return;
-  next_.clear();
-  appendScreenText(next_, screen);
-  next_ += "\f\n";
-  if (shownAny_ && next_ == last_) return;
-  shownAny_ = true;
-  writeAll(fd_, next_);
-  next_.swap(last_);
+  const Shown& last = shown_[last_];
+  Shown& next = shown_[1 - last_];
+  if (last.any && last.screen == screen) return;
+  if (!next.any || !(next.screen == screen)) {
+    next.screen = screen;
+    next.text.clear();
+    appendScreenText(next.text, screen);
+    next.text += "\f\n";
+    next.any = true;
+  }
+  const bool sameText = last.any && next.text == last.text;
+  last_ = 1 - last_;
+  if (sameText) return;
+  held_ += next.text;
+  if (writes_ == Writes::AtOnce || held_.size() >= HELD_BYTES) flush();
+}
+
+// The held bytes are dropped even when the write fails (which ends the program), so that
+// `restore` has nothing to write again.
+void StreamHost::flush() {
+  if (held_.empty()) return;
+  struct Dropped {
+    std::string& held;
+    ~Dropped() { held.clear(); }
+  } dropped{held_};
+  writeAll(fd_, held_);
 }

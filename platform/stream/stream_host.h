@@ -2,24 +2,52 @@
 // snapshots for scripts and tests.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "console/host.h"
 
 // A snapshot is the 25 rows as UTF-8 without trailing blanks, then a line holding only a
-// form feed. One is written when a key is about to be read for pollKey, and when a stop's
-// message stands on the screen, each time the text differs from the last one written.
+// form feed. One is due when a key is about to be read for pollKey, and when a stop's
+// message stands on the screen, each time the text differs from the last one due.
+//
+// Holding, the host gathers due snapshots and writes them in one go when they reach
+// HELD_BYTES, when `flush` is called (the key source calls it before it blocks for a key or
+// pauses) and at `restore`; without holding, each is written when it is due.
 class StreamHost : public Presenter {
  public:
-  explicit StreamHost(int fd) : fd_(fd) {}
+  enum class Writes { AtOnce, Held };
+  static constexpr std::size_t HELD_BYTES = 64 * 1024;
+
+  StreamHost(int fd, Writes writes);
   void present(const Screen& screen, Moment moment) override;
   void bell(const Screen&) override {}  // a text stream has no bell
   bool outputIsConsole() const override { return false; }
-  EndingNotes restore() override { return {}; }  // the snapshots stay where they went
+  // Writes what is held; the snapshots stay where they went. A failed write ends the program
+  // as any write of the host does.
+  EndingNotes restore() override {
+    flush();
+    return {};
+  }
+
+  // Writes the snapshots held so far.
+  void flush();
 
  private:
+  // A screen that was due and its snapshot text, kept so that a screen that comes back (the
+  // menu after every report) is compared rather than turned into text again.
+  struct Shown {
+    Screen screen;
+    std::string text;
+    bool any = false;
+  };
+
   int fd_;
-  std::string last_;  // the last snapshot written, its form-feed line included
-  std::string next_;  // where the next one is built
-  bool shownAny_ = false;
+  Writes writes_;
+  // shown_[last_] is the last screen due, whose text is the last snapshot; the other is the
+  // one before it.
+  std::array<Shown, 2> shown_;
+  std::size_t last_ = 0;
+  std::string held_;
 };

@@ -1,4 +1,5 @@
-// Filling the catalogue through the read position: the real records, and small malformed ones.
+// Building the catalogue through the read position: the program's records, compiled with
+// it, and small malformed ones compiled while the test runs.
 #include "catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 std::vector<std::string> readAll(const std::vector<std::string_view>& lines, std::size_t count) {
   RecordReader reader(lines);
   std::vector<std::string> texts;
-  for (std::size_t i = 0; i < count; ++i) texts.push_back(reader.next());
+  for (std::size_t i = 0; i < count; ++i) texts.emplace_back(reader.next());
   return texts;
 }
 
@@ -68,15 +69,25 @@ TEST(RecordReader, ThePositionMovesForwardAndToTheNextLineAtALineEnd) {
   EXPECT_EQ(reader.lineIndex(), 2u);
 }
 
-// The catalogue is large; tests keep it off the stack.
-std::unique_ptr<ElementCatalogue> filledFrom(const std::vector<std::string_view>& lines) {
-  auto catalogue = std::make_unique<ElementCatalogue>();
-  RecordReader reader(lines);
-  fillCatalogue(*catalogue, reader);
-  return catalogue;
-}
+// A catalogue compiled from `lines` while the test runs, and the values it views, kept off
+// the stack.
+constexpr std::size_t FIXTURE_TEXT_BYTES = 4096;
+class Compiled {
+ public:
+  explicit Compiled(const std::vector<std::string_view>& lines)
+      : values_(std::make_unique<CompiledCatalogue<FIXTURE_TEXT_BYTES>>(
+            compileCatalogue<FIXTURE_TEXT_BYTES>(lines))),
+        catalogue_(values_->catalogue()) {}
+  const ElementCatalogue* operator->() const { return &catalogue_; }
+  const ElementCatalogue& operator*() const { return catalogue_; }
 
-TEST(FillCatalogue, GroupsFieldsThirteenAtATimeWhateverTheLines) {
+ private:
+  std::unique_ptr<CompiledCatalogue<FIXTURE_TEXT_BYTES>> values_;
+  ElementCatalogue catalogue_;
+};
+Compiled filledFrom(const std::vector<std::string_view>& lines) { return Compiled(lines); }
+
+TEST(CompileCatalogue, GroupsFieldsThirteenAtATimeWhateverTheLines) {
   // The first line carries a fourteenth field: it becomes the second element's name, and
   // every later field moves one column on.
   const auto catalogue = filledFrom({" one,a,1,m,g,d,c,r,x,p,b,f,1+,extra", " two,b,2,m,g,d,c,r,x,p,b,f,2+"});
@@ -90,7 +101,7 @@ TEST(FillCatalogue, GroupsFieldsThirteenAtATimeWhateverTheLines) {
   EXPECT_EQ(catalogue->symbol[3], "");
 }
 
-TEST(FillCatalogue, TooFewFieldsLeaveTheRestEmpty) {
+TEST(CompileCatalogue, TooFewFieldsLeaveTheRestEmpty) {
   const auto catalogue = filledFrom({" one,a,1,m,g,d,c,r,x,p,b,f,1+", " two,b,2,m,g,d,c,r,x,p,b,f"});
   EXPECT_EQ(catalogue->fusionHeat[2], "f");
   EXPECT_EQ(catalogue->oxidationStates[2], "");
@@ -101,7 +112,7 @@ TEST(FillCatalogue, TooFewFieldsLeaveTheRestEmpty) {
   }
 }
 
-TEST(FillCatalogue, AQuotedFieldWithGarbageKeepsTheFollowingFieldsInPlace) {
+TEST(CompileCatalogue, AQuotedFieldWithGarbageKeepsTheFollowingFieldsInPlace) {
   const auto catalogue = filledFrom({" \"one\" x,a,1,m,g,d,c,r,x,p,b,f,1+", " two,b,2,m,g,d,c,r,x,p,b,f,2+"});
   EXPECT_EQ(catalogue->name[1], "one");
   EXPECT_EQ(catalogue->symbol[1], "a");
@@ -109,23 +120,38 @@ TEST(FillCatalogue, AQuotedFieldWithGarbageKeepsTheFollowingFieldsInPlace) {
   EXPECT_EQ(catalogue->name[2], "two");
 }
 
+TEST(CompileCatalogue, TakesAsManyBytesAsItsValuesAndNoMoreThanItHas) {
+  const std::vector<std::string_view> lines = {" one,a,1,m,g,d,c,r,x,p,b,f,1+", " \"t,o\",b"};
+  EXPECT_EQ(catalogueTextBytes(lines), 3u + 11u + 2u + 3u + 1u);
+  const auto exact = compileCatalogue<20>(lines);
+  EXPECT_EQ(exact.catalogue().name[2], "t,o");
+  EXPECT_EQ(exact.catalogue().symbol[2], "b");
+  EXPECT_THROW(compileCatalogue<19>(lines), std::length_error);
+}
+
+TEST(CompileCatalogue, AnEmptyCatalogueHasEveryValueEmpty) {
+  const ElementCatalogue empty;
+  for (ElementCatalogue::Column ElementCatalogue::*column : RECORD_COLUMNS)
+    for (std::size_t slot = 0; slot < CATALOGUE_SLOTS; ++slot) EXPECT_EQ((empty.*column)[slot], "");
+}
+
 class RealCatalogue : public testing::Test {
  protected:
   void SetUp() override {
-    catalogue_ = std::make_unique<ElementCatalogue>();
+    catalogue_ = programCatalogue();
     RecordReader reader(ELEMENT_RECORDS);
-    fillCatalogue(*catalogue_, reader);
+    for (std::size_t read = 0; read < ELEMENT_COUNT * RECORD_COLUMNS.size(); ++read) reader.next();
     lineAfter_ = reader.lineIndex();
     offsetAfter_ = reader.offset();
     readAfter_ = reader.next();
   }
-  std::unique_ptr<ElementCatalogue> catalogue_;
+  ElementCatalogue catalogue_;
   std::size_t lineAfter_ = 0, offsetAfter_ = 0;
   std::string readAfter_;
 };
 
 TEST_F(RealCatalogue, HoldsTheRecordsAtTheirAtomicNumbers) {
-  const ElementCatalogue& c = *catalogue_;
+  const ElementCatalogue& c = catalogue_;
   struct Slot {
     ElementCatalogue::Column ElementCatalogue::*column;
     std::size_t slot;
@@ -152,7 +178,7 @@ TEST_F(RealCatalogue, HoldsTheRecordsAtTheirAtomicNumbers) {
 }
 
 TEST_F(RealCatalogue, StoresTheFieldsOfALineInTheColumnOrder) {
-  const ElementCatalogue& c = *catalogue_;
+  const ElementCatalogue& c = catalogue_;
   EXPECT_EQ(c.name[33], "arsenic");
   EXPECT_EQ(c.symbol[33], "as");
   EXPECT_EQ(c.number[33], "33");
@@ -170,10 +196,10 @@ TEST_F(RealCatalogue, StoresTheFieldsOfALineInTheColumnOrder) {
 
 TEST_F(RealCatalogue, LeavesSlotsZeroAnd104EmptyInEveryColumn) {
   for (ElementCatalogue::Column ElementCatalogue::*column : RECORD_COLUMNS) {
-    EXPECT_EQ((*catalogue_.*column)[0], "");
-    EXPECT_EQ((*catalogue_.*column)[CATALOGUE_SLOTS - 1], "");
+    EXPECT_EQ((catalogue_.*column)[0], "");
+    EXPECT_EQ((catalogue_.*column)[CATALOGUE_SLOTS - 1], "");
     for (std::size_t slot = 1; slot <= ELEMENT_COUNT; ++slot) {
-      EXPECT_NE((*catalogue_.*column)[slot], "") << "slot " << slot;
+      EXPECT_NE((catalogue_.*column)[slot], "") << "slot " << slot;
     }
   }
 }

@@ -329,7 +329,7 @@ const Exception EXCEPTIONS[] = {
 
 // The places the record table fixes: its telling rows, the marker's places and two values it
 // names with their elements.
-bool isFixed(std::size_t k, Column column, const std::string& stored) {
+bool isFixed(std::size_t k, Column column, std::string_view stored) {
   constexpr std::size_t TELLING_ROWS[] = {1, 2, 3, 13, 16, 31, 33, 76, 85, 86, 87, 96, 99, 101, 103};
   if (std::find(std::begin(TELLING_ROWS), std::end(TELLING_ROWS), k) != std::end(TELLING_ROWS)) return true;
   if (stored == UNKNOWN_VALUE) return true;
@@ -340,9 +340,7 @@ const ElementCatalogue& catalogue() {
   static const ElementCatalogue loaded = [] {
     HeadlessHost host;
     Console console(host, host);
-    ElementCatalogue c;
-    loadCatalogue(console, c);
-    return c;
+    return loadCatalogue(console);
   }();
   return loaded;
 }
@@ -379,7 +377,7 @@ TEST(ElementValues, EveryChosenValueIsWhatTheRulesGive) {
   for (std::size_t k = 1; k <= ELEMENT_COUNT; ++k) {
     for (int c = Mass; c <= FusionHeat; ++c) {
       const Column column = static_cast<Column>(c);
-      const std::string& stored = storedColumn(column)[k];
+      const std::string_view stored = storedColumn(column)[k];
       if (isFixed(k, column, stored)) {
         EXPECT_EQ(exceptionAt(k, column), nullptr) << "an exception at a fixed place, line " << k;
         continue;

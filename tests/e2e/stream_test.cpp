@@ -82,4 +82,48 @@ TEST(StreamEndToEnd, AReaderThatGoesAwayEndsTheProgramQuietly) {
   EXPECT_EQ(r.err, "");
 }
 
+// Keys typed into a pipe one screen at a time, as a script that answers what it reads: each
+// screen must reach the pipe while the program waits for the next key, though snapshots are
+// otherwise held.
+TEST(StreamEndToEnd, EachScreenArrivesWhileTheProgramWaitsForTheNextKey) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    for (const int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+    execArgs({BINARY});
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  std::string seen;
+  // Reads until `text` has come, or the deadline passes.
+  const auto waitFor = [&](std::string_view text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd readable{out[0], POLLIN, 0};
+      if (::poll(&readable, 1, 100) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    return seen.find(text) != std::string::npos;
+  };
+  const bool menu = waitFor("Search by (A)tomic Number");
+  EXPECT_TRUE(menu) << seen;
+  if (menu) {
+    ASSERT_EQ(::write(in[1], "a26\r", 4), 4);
+    EXPECT_TRUE(waitFor("iron's report sheet")) << seen;
+  }
+  ::close(in[1]);
+  waitFor("never written");  // to the end of the output
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 }  // namespace

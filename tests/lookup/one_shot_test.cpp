@@ -84,9 +84,9 @@ TEST(OneShot, EverySheetIsTheInteractiveSheetByNumberSymbolAndName) {
     const std::string number = std::to_string(n);
     const std::string expected = interactiveSheet("a" + number + "\r");
     ASSERT_NE(expected.find("'s report sheet..."), std::string::npos);
-    std::string upperName = catalogue.name[n];
+    std::string upperName(catalogue.name[n]);
     upperName[0] = static_cast<char>(upperName[0] - 'a' + 'A');
-    for (const std::string& query : {number, catalogue.symbol[n], upperName}) {
+    for (const std::string& query : {number, std::string(catalogue.symbol[n]), upperName}) {
       const LookedUp r = lookUp({query});
       EXPECT_EQ(r.output, expected) << query;
       EXPECT_TRUE(r.allFound);

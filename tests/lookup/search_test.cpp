@@ -102,20 +102,12 @@ TEST(Search, ManySearchesInARowKeepTheMenuIdentical) {
   EXPECT_EQ(menus, 201);
 }
 
-// The catalogue as loading fills it, without a console.
-std::unique_ptr<ElementCatalogue> filledCatalogue() {
-  auto catalogue = std::make_unique<ElementCatalogue>();
-  RecordReader reader(ELEMENT_RECORDS);
-  fillCatalogue(*catalogue, reader);
-  return catalogue;
-}
-
 constexpr SearchRule BY_NAME = searchRuleFor(&ElementCatalogue::name);
 constexpr SearchRule BY_SYMBOL = searchRuleFor(&ElementCatalogue::symbol);
 constexpr SearchRule BY_NUMBER = searchRuleFor(&ElementCatalogue::number);
 
 TEST(FindElement, ComparesAsTheMenuSearchesDo) {
-  const auto catalogue = filledCatalogue();
+  const ElementCatalogue catalogue = programCatalogue();
   struct Case {
     SearchRule rule;
     const char* text;
@@ -133,7 +125,7 @@ TEST(FindElement, ComparesAsTheMenuSearchesDo) {
       {BY_SYMBOL, " fe", 0}, {BY_NAME, "iron ", 0}, {BY_NAME, "", 0}, {BY_NUMBER, "", 0},
   };
   // clang-format on
-  for (const auto& c : cases) EXPECT_EQ(findElement(*catalogue, c.rule, c.text), c.found) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(findElement(catalogue, c.rule, c.text), c.found) << c.text;
 }
 
 TEST(FindElement, TheMenuSearchesFoldNamesAndSymbolsOnly) {
@@ -145,7 +137,7 @@ TEST(FindElement, TheMenuSearchesFoldNamesAndSymbolsOnly) {
 // Every element typed three ways into the running program, and some misses: each result
 // screen shows what findElement gives for the same text.
 TEST(FindElement, AgreesWithTheProgramForEveryElement) {
-  const auto catalogue = filledCatalogue();
+  const ElementCatalogue catalogue = programCatalogue();
   struct Typed {
     char letter;
     SearchRule rule;
@@ -153,12 +145,12 @@ TEST(FindElement, AgreesWithTheProgramForEveryElement) {
   };
   std::vector<Typed> typed;
   for (int k = 1; k <= static_cast<int>(ELEMENT_COUNT); ++k) {
-    std::string upper = catalogue->name[k], mixed = catalogue->symbol[k];
+    std::string upper(catalogue.name[k]), mixed(catalogue.symbol[k]);
     for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
     mixed[0] = static_cast<char>(mixed[0] - 'a' + 'A');
     typed.push_back({'N', BY_NAME, upper});
     typed.push_back({'s', BY_SYMBOL, mixed});
-    typed.push_back({'a', BY_NUMBER, catalogue->number[k]});
+    typed.push_back({'a', BY_NUMBER, std::string(catalogue.number[k])});
   }
   for (const char* miss : {"Fe", "008", "Iron"}) typed.push_back({'a', BY_NUMBER, miss});
   for (const char* miss : {"Xx", "26", "iro"}) typed.push_back({'s', BY_SYMBOL, miss});
@@ -177,8 +169,8 @@ TEST(FindElement, AgreesWithTheProgramForEveryElement) {
   }
   ASSERT_EQ(shown.size(), typed.size());
   for (std::size_t i = 0; i < typed.size(); ++i) {
-    const int found = findElement(*catalogue, typed[i].rule, typed[i].text);
-    EXPECT_EQ(shown[i], found == 0 ? NOT_FOUND : catalogue->name[found]) << typed[i].text;
+    const int found = findElement(catalogue, typed[i].rule, typed[i].text);
+    EXPECT_EQ(shown[i], found == 0 ? NOT_FOUND : std::string(catalogue.name[found])) << typed[i].text;
   }
 }
 

@@ -62,6 +62,9 @@ for binary in "$root/usr/bin/orbitalis" "$root/usr/libexec/orbitalis/orbitalis-w
   readelf -l "$binary" | grep -q 'GNU_RELRO' || fail "$(basename "$binary") has no read-only relocations"
 done
 program=$root/usr/bin/orbitalis
+# Debian's policy: the packaged program links the C library dynamically (lintian would count a
+# static one), whatever the program built for running here links as.
+tools/check_link.sh "$program" dynamic || fail "the packaged orbitalis is not linked dynamically"
 [ "$("$program" --version)" = "orbitalis ${version%-*}" ] || fail "--version says: $("$program" --version)"
 # The one-shot sheet is the interactive program's sheet above its "Press any key..." row (the
 # 23rd), trailing blank rows dropped.
