@@ -50,8 +50,12 @@ report=$(grep -E '^[EW]: ' "$dir/lintian.txt")
 unexpected=$(grep -vE '^W: [a-z-]+: (initial-upload-closes-no-bugs|desktop-command-not-in-package orbitalis) ' <<<"$report")
 [ -z "$unexpected" ] || fail "lintian says:"$'\n'"$unexpected"
 
-# lintian finds every hardening feature: no hardening tag of any level.
-hardening=$(grep -E '^[EWIXP]: [a-z-]+: hardening-' "$dir/lintian.txt")
+# lintian finds every hardening feature: no hardening tag of any level, but for its guess
+# that nothing was fortified, which it makes of a program compiled with _FORTIFY_SOURCE whose
+# every call the compiler proved safe (none is left to check at run time); that the flag was
+# given is checked in the build's own settings instead.
+hardening=$(grep -E '^[EWIXP]: [a-z-]+: hardening-' "$dir/lintian.txt" | grep -v ': hardening-no-fortify-functions ')
+grep -q -- '-D_FORTIFY_SOURCE=' "$dir/CMakeCache.txt" || fail "the package was compiled without _FORTIFY_SOURCE"
 [ -z "$hardening" ] || fail "lintian says:"$'\n'"$hardening"
 
 # The installed programs, from a temporary root.
