@@ -82,7 +82,7 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
   const bool inputTerminal = isatty(STDIN_FILENO) == 1;
   const bool outputTerminal = isatty(STDOUT_FILENO) == 1;
   if (!inputTerminal && !outputTerminal) {
-    StreamHost stream(STDOUT_FILENO);
+    StreamHost stream(writeToStandardOutput);
     StdinKeys keys(STDIN_FILENO);
     return runOn(stream, keys, nullptr, &keys.bytes());
   }
@@ -95,7 +95,7 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
   });
   const RedirectedBytes* piped = inputTerminal ? nullptr : &terminal.pipedBytes();
   if (outputTerminal) return runOn(terminal, terminal, &terminal, piped);
-  StreamHost stream(STDOUT_FILENO);
+  StreamHost stream(writeToStandardOutput);
   return runOn(stream, terminal, &terminal, piped);
 }
 

@@ -6,27 +6,11 @@
 #include <string_view>
 
 #include "console/stop.h"
+#include "platform/common/ending_report.h"
 
 // A closed standard descriptor would be taken by the next open (a terminal, a display
 // connection) and a message to it would land there: each closed one goes to the null device.
 void openClosedStandardDescriptors();
-
-// Leaving the picture (alternate screen or window) takes a break's or fatal error's message
-// away with it, so it is repeated as one line on standard error, printable characters only.
-void repeatEndingMessage(const std::string& message);
-
-// What the host knew at the end that the ending itself does not carry.
-struct EndingNotes {
-  bool pictureHidden = false;         // the picture went with restoring (terminal or window)
-  bool keysHadLineFeedsOnly = false;  // redirected keys ended, with line feeds but no carriage return
-};
-
-// Says on standard error what is left to say after restoring (the message of a break or
-// fatal error whose picture is gone, a host error's line, and when a line of redirected keys
-// never ended, how one ends: the first try is `echo sfe | orbitalis`), and gives the exit
-// status: 0 for quit, the end of input, a break, the window closed and a reader gone away;
-// 1 for the fatal-error stops and a failed read or write.
-int reportEnding(const ProgramEnd& end, EndingNotes notes);
 
 // How a write of a whole text ended; on failure, the error number says why.
 struct WriteOutcome {
@@ -47,3 +31,6 @@ int printToStandardOutput(std::string_view text);
 // Writes all of `bytes` to `fd` as writeWhole does, for the hosts: a reader that went away
 // ends the program quietly (OutputClosed), any other failure as a host error saying why.
 void writeAll(int fd, std::string_view bytes);
+
+// writeAll to standard output, where the stream host writes its snapshots.
+void writeToStandardOutput(std::string_view bytes);

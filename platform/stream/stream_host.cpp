@@ -2,7 +2,6 @@
 #include "platform/stream/stream_host.h"
 
 #include "console/screen_text.h"
-#include "platform/posix/standard_streams.h"
 
 // The text is built into the buffer that is not the last snapshot, so the storage of both
 // is reused from snapshot to snapshot and no screen is copied.
@@ -13,6 +12,6 @@ void StreamHost::present(const Screen& screen, Moment moment) {
   next_ += "\f\n";
   if (shownAny_ && next_ == last_) return;
   shownAny_ = true;
-  writeAll(fd_, next_);
+  write_(next_);
   next_.swap(last_);
 }
