@@ -32,11 +32,18 @@ const NamedKey* namedKey(std::uint16_t virtualKey) {
   return nullptr;
 }
 
-// The typewriter key at a PC scan code, whatever the layout prints on it: Ctrl and Alt
-// combinations are the PC's by position, as its keyboard gives them.
-const TypewriterKey* typewriterKeyAt(std::uint16_t scanCode) {
+// The typewriter key pressed with Ctrl or Alt, as the layout names it: letters and digits
+// by their virtual keys (which follow the layout, so Ctrl-Z is Ctrl-Z on a German keyboard
+// too), other keys by the character they type, and else by their place on the PC keyboard.
+const TypewriterKey* typewriterKeyOf(const ConsoleKeyEvent& event) {
+  const std::uint16_t vk = event.virtualKey;
+  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
+    return typewriterKey(static_cast<char>(vk >= 'A' ? vk - 'A' + 'a' : vk));
+  if (event.character > ' ' && event.character < 0x7F)
+    if (const TypewriterKey* key = typewriterKey(static_cast<char>(event.character))) return key;
   for (char c = ' '; c < '~'; ++c)
-    if (const TypewriterKey* key = typewriterKey(c); key != nullptr && key->scan == scanCode) return key;
+    if (const TypewriterKey* key = typewriterKey(c); key != nullptr && key->scan == event.scanCode)
+      return key;
   return nullptr;
 }
 
@@ -71,7 +78,7 @@ std::optional<Keystroke> consoleKeystroke(const ConsoleKeyEvent& event) {
     return pcKeystroke(named->pcKey, held);
   }
   if (held.has(PcModifier::Alt) || held.has(PcModifier::Ctrl)) {
-    const TypewriterKey* key = typewriterKeyAt(event.scanCode);
+    const TypewriterKey* key = typewriterKeyOf(event);
     if (key == nullptr) return std::nullopt;
     return held.has(PcModifier::Alt) ? altTypewriterKeystroke(*key) : ctrlTypewriterKeystroke(*key);
   }
