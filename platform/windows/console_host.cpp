@@ -3,6 +3,7 @@
 #include "platform/windows/console_host.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include "console/screen_text.h"
@@ -13,8 +14,9 @@
 namespace {
 
 // Ctrl-C and Ctrl-Break are keys of the program; the console's own handling of them is
-// off. Ctrl-Break is still signalled to the process, so the handler puts it into the input
-// as a key. Closing the console, logging off or shutting down restore it first.
+// off. Where Ctrl-Break is still signalled to the process, the handler puts it into the
+// input as a key (should the console queue its key too, the break's stop discards the
+// second as type-ahead). Closing the console, logging off or shutting down restore it first.
 std::atomic<ConsoleHost*> handlerHost{nullptr};
 HANDLE handlerInput = INVALID_HANDLE_VALUE;
 
@@ -36,6 +38,18 @@ BOOL WINAPI onConsoleControl(DWORD event) {
   }
   host->restore();
   return FALSE;
+}
+
+// A crash or an abort puts the console back before the system reports it.
+LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
+  if (ConsoleHost* host = handlerHost.load()) host->restore();
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void onAbort(int) {
+  if (ConsoleHost* host = handlerHost.load()) host->restore();
+  std::signal(SIGABRT, SIG_DFL);
+  std::raise(SIGABRT);
 }
 
 // Text mode draws in light grey, graphics mode in white, both on black; the overwrite mark
@@ -105,11 +119,15 @@ ConsoleHost::ConsoleHost(ConsoleSetup setup) : setup_(std::move(setup)) {
   handlerInput = input_;
   handlerHost.store(this);
   SetConsoleCtrlHandler(onConsoleControl, TRUE);
+  SetUnhandledExceptionFilter(onCrash);
+  std::signal(SIGABRT, onAbort);
 }
 
 ConsoleHost::~ConsoleHost() {
   restore();
   SetConsoleCtrlHandler(onConsoleControl, FALSE);
+  SetUnhandledExceptionFilter(nullptr);
+  std::signal(SIGABRT, SIG_DFL);
   handlerHost.store(nullptr);
 }
 
@@ -261,11 +279,11 @@ bool ConsoleHost::readWaitingEvents() {
     }
     if (records[i].EventType != KEY_EVENT) continue;
     const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
-    const auto keystroke = consoleKeystroke({.down = key.bKeyDown != FALSE,
-                                             .virtualKey = key.wVirtualKeyCode,
-                                             .scanCode = key.wVirtualScanCode,
-                                             .character = static_cast<char16_t>(key.uChar.UnicodeChar),
-                                             .controlState = key.dwControlKeyState});
+    const auto keystroke = keyReader_.read({.down = key.bKeyDown != FALSE,
+                                            .virtualKey = key.wVirtualKeyCode,
+                                            .scanCode = key.wVirtualScanCode,
+                                            .character = static_cast<char16_t>(key.uChar.UnicodeChar),
+                                            .controlState = key.dwControlKeyState});
     if (!keystroke) continue;
     for (WORD n = 0; n < std::max<WORD>(key.wRepeatCount, 1); ++n) keys_.push_back(*keystroke);
   }

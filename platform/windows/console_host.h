@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/host.h"
+#include "platform/windows/console_keymap.h"
 
 // Which of the standard handles are the console: the picture goes to a console output, the
 // keys come from a console input (either may be redirected instead).
@@ -69,6 +70,7 @@ class ConsoleHost : public Presenter, public KeySource {
   std::optional<Screen> last_;    // the screen last presented, drawn again after a resize
   Window window_;                 // the window last drawn in
   std::vector<CHAR_INFO> cells_;  // what was last written there
+  ConsoleKeyReader keyReader_;    // the console's key events as keystrokes
   std::deque<Keystroke> keys_;    // keys read from the console, not handed out yet
   bool resized_ = false;
 };

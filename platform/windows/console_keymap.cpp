@@ -2,7 +2,9 @@
 // keys with Ctrl and Alt by their scan codes, and typed characters.
 #include "platform/windows/console_keymap.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -61,7 +63,26 @@ std::optional<Keystroke> typedUnit(char16_t unit) {
   return typedCharacter(unit);
 }
 
+// A key of the numeric pad that enters a digit of an Alt code: Num Lock on or off, never
+// the grey block beside it.
+bool isPadDigit(const ConsoleKeyEvent& event) {
+  constexpr std::uint16_t PAD_DIGIT_SCANS[] = {71, 72, 73, 75, 76, 77, 79, 80, 81, 82};
+  if ((event.controlState & ConsoleKey::Enhanced) != 0) return false;
+  return std::find(std::begin(PAD_DIGIT_SCANS), std::end(PAD_DIGIT_SCANS), event.scanCode) !=
+         std::end(PAD_DIGIT_SCANS);
+}
+
 }  // namespace
+
+std::optional<Keystroke> ConsoleKeyReader::read(const ConsoleKeyEvent& event) {
+  if (event.virtualKey == ConsoleKey::Menu) {
+    if (event.down) padDigitsTyped_ = false;
+    if (!event.down && !padDigitsTyped_) return std::nullopt;
+  } else if (event.down) {
+    padDigitsTyped_ = (event.controlState & ConsoleKey::LeftAlt) != 0 && isPadDigit(event);
+  }
+  return consoleKeystroke(event);
+}
 
 // AltGr (right Alt, with the left Ctrl the console adds to it) types its character as
 // text; the space alone types its character too, as any typed key does.
@@ -73,6 +94,8 @@ std::optional<Keystroke> consoleKeystroke(const ConsoleKeyEvent& event) {
   const bool altGr = (event.controlState & ConsoleKey::RightAlt) != 0 && event.character >= 32;
   if (altGr) return typedUnit(event.character);
   const PcModifiers held = modifiersOf(event.controlState);
+  // With Alt the pad's keys are the digits of a character code, as on the PC.
+  if (held.has(PcModifier::Alt) && isPadDigit(event)) return std::nullopt;
   if (const NamedKey* named = namedKey(event.virtualKey)) {
     if (event.virtualKey == ConsoleKey::Cancel) return Keystroke::ctrlBreak();
     return pcKeystroke(named->pcKey, held);

@@ -20,7 +20,7 @@ struct ConsoleKeyEvent {
 // The console's control-key state bits and the virtual-key codes the mapping names.
 namespace ConsoleKey {
 inline constexpr std::uint32_t RightAlt = 0x01, LeftAlt = 0x02, RightCtrl = 0x04, LeftCtrl = 0x08,
-                               Shift = 0x10;
+                               Shift = 0x10, Enhanced = 0x100;
 inline constexpr std::uint16_t Cancel = 0x03, Menu = 0x12;
 }  // namespace ConsoleKey
 
@@ -28,3 +28,14 @@ inline constexpr std::uint16_t Cancel = 0x03, Menu = 0x12;
 // queues nothing for). Right Alt is AltGr on many layouts: its characters are typed as text,
 // never as Alt combinations. The character of an Alt-and-pad code arrives as Alt is released.
 std::optional<Keystroke> consoleKeystroke(const ConsoleKeyEvent& event);
+
+// The keystrokes of a console's key events in order. A release of Alt types a character
+// only after digits on the pad (wine reports the last character typed with Alt at every
+// release, which is no key).
+class ConsoleKeyReader {
+ public:
+  std::optional<Keystroke> read(const ConsoleKeyEvent& event);
+
+ private:
+  bool padDigitsTyped_ = false;
+};

@@ -120,9 +120,42 @@ TEST(ConsoleKeymap, ReleasesAndModifiersAloneTypeNothingButAnAltCode) {
       {"Ctrl", key(0x11, 29, 0, CTRL), std::nullopt},
       {"Alt", key(ConsoleKey::Menu, 56, 0, ALT), std::nullopt},
       {"a pad digit while Alt is held for a code", key(0x62, 80, 0, ALT), std::nullopt},
+      {"the pad's 1 with Num Lock off while Alt is held", key(0x23, 79, 0, ALT), std::nullopt},
+      {"Alt-End on the grey block", key(0x23, 79, 0, ALT | ENHANCED), ext(Scan::AltEnd)},
       {"Caps Lock", key(0x14, 58, 0), std::nullopt},
   });
 }
 // clang-format on
+
+// The events in order as a console reports them, and the keystrokes the reader makes of them.
+std::vector<Keystroke> readAll(const std::vector<ConsoleKeyEvent>& events) {
+  ConsoleKeyReader reader;
+  std::vector<Keystroke> typed;
+  for (const ConsoleKeyEvent& event : events)
+    if (const auto k = reader.read(event)) typed.push_back(*k);
+  return typed;
+}
+
+ConsoleKeyEvent released(ConsoleKeyEvent event) {
+  event.down = false;
+  return event;
+}
+
+TEST(ConsoleKeyReader, AnAltReleaseTypesACharacterOnlyAfterPadDigits) {
+  const ConsoleKeyEvent altDown = key(ConsoleKey::Menu, 56, 0, ALT);
+  // Alt-X as wine reports it: the release of Alt carries the x again.
+  EXPECT_EQ(readAll({altDown, key('X', 45, u'x', ALT), released(key(ConsoleKey::Menu, 56, u'x'))}),
+            std::vector<Keystroke>{ext(45)});
+  // Alt with 1, 3, 0 on the pad (Num Lock on, then off) types é as Alt is released.
+  EXPECT_EQ(readAll({altDown, key(0x61, 79, 0, ALT), key(0x63, 81, 0, ALT), key(0x60, 82, 0, ALT),
+                     released(key(ConsoleKey::Menu, 56, u'\u00E9'))}),
+            std::vector<Keystroke>{ch(130)});
+  EXPECT_EQ(readAll({altDown, key(0x23, 79, 0, ALT), key(0x22, 81, 0, ALT), key(0x2D, 82, 0, ALT),
+                     released(key(ConsoleKey::Menu, 56, u'\u00E9'))}),
+            std::vector<Keystroke>{ch(130)});
+  // The grey block's End is no pad digit.
+  EXPECT_EQ(readAll({altDown, key(0x23, 79, 0, ALT | ENHANCED), released(key(ConsoleKey::Menu, 56, u'x'))}),
+            std::vector<Keystroke>{ext(Scan::AltEnd)});
+}
 
 }  // namespace
