@@ -1,9 +1,13 @@
 // orbitalis.exe under wine beside the Linux build: scripted sessions and one-shot lookups
 // byte for byte the same. Skipped, saying why, where wine or the program is missing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,12 +19,21 @@ namespace {
 using namespace wine;
 
 // The Windows program with these arguments and keys, wine's own messages off, no display.
+// The programs wine starts beside the first one of a session keep its standard error open
+// for a while after it ends, so that goes to a file (the arguments reach the shell as its
+// positional parameters, never as a command line).
 ProcessResult runWindows(const std::vector<std::string>& args, const std::string& input) {
+  const std::string errors = testing::TempDir() + "orbitalis-wine-errors-" + std::to_string(::getpid());
   std::vector<std::string> command = {
-      "/usr/bin/env",  "-u",          "DISPLAY", "WINEPREFIX=" + WINE_PREFIX, "WINEDEBUG=-all",
-      "/usr/bin/wine", WINDOWS_BINARY};
+      "/bin/sh",     "-c",      "exec \"$@\" 2>\"$0\"",      errors,           "/usr/bin/env",
+      "-u",          "DISPLAY", "WINEPREFIX=" + WINE_PREFIX, "WINEDEBUG=-all", "/usr/bin/wine",
+      WINDOWS_BINARY};
   command.insert(command.end(), args.begin(), args.end());
-  return runProgram(command, input, std::chrono::seconds(60));
+  ProcessResult result = runProgram(command, input, std::chrono::seconds(60));
+  std::ifstream in(errors, std::ios::binary);
+  result.err.assign(std::istreambuf_iterator<char>(in), {});
+  std::remove(errors.c_str());
+  return result;
 }
 
 ProcessResult runLinux(const std::vector<std::string>& args, const std::string& input) {
