@@ -116,19 +116,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  OneShotFormat format = OneShotFormat::ReportSheets;
-  std::vector<std::string_view> queries;
-  bool optionsEnded = false;
-  for (std::string_view arg : args) {
-    if (optionsEnded || !arg.starts_with('-'))
-      queries.push_back(arg);
-    else if (arg == "--")
-      optionsEnded = true;
-    else if (arg == "--json")
-      format = OneShotFormat::Json;
-    else
-      return usageError();
-  }
-  if (queries.empty()) return usageError();
-  return lookUpFromCommandLine(queries, format);
+  const std::optional<OneShotRequest> lookups = oneShotRequest(args);
+  if (!lookups) return usageError();
+  return lookUpFromCommandLine(lookups->queries, lookups->format);
 }

@@ -186,6 +186,23 @@ std::string quotedForTerminal(std::string_view query) {
 
 // The program loads its catalogue as at start and draws each sheet as after a search; the
 // capture keeps the screen the sheet waits on.
+std::optional<OneShotRequest> oneShotRequest(std::span<const std::string_view> args) {
+  OneShotRequest request;
+  bool optionsEnded = false;
+  for (std::string_view arg : args) {
+    if (optionsEnded || !arg.starts_with('-'))
+      request.queries.push_back(arg);
+    else if (arg == "--")
+      optionsEnded = true;
+    else if (arg == "--json")
+      request.format = OneShotFormat::Json;
+    else
+      return std::nullopt;
+  }
+  if (request.queries.empty()) return std::nullopt;
+  return request;
+}
+
 OneShotResult lookUpQueries(std::span<const std::string_view> queries, OneShotFormat format) {
   SheetCapture capture;
   AnyKey keys;

@@ -2,9 +2,11 @@
 // thirteen fields as one JSON object, without the menu.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class OneShotFormat { ReportSheets, Json };
 
@@ -14,6 +16,17 @@ struct OneShotResult {
   std::string errors;  // for standard error: one line per query that names no element
   bool allFound = true;
 };
+
+// The lookups a command line asks for: its queries in order and their format.
+struct OneShotRequest {
+  std::vector<std::string_view> queries;
+  OneShotFormat format = OneShotFormat::ReportSheets;
+};
+
+// The arguments as lookups: `--json` may stand among the queries, and after `--` every
+// argument is a query. None when an argument is an option it does not know, or no query is
+// given (both are wrong command lines).
+std::optional<OneShotRequest> oneShotRequest(std::span<const std::string_view> args);
 
 // A query is read as a typed line is (the blanks around it dropped; more than one field names
 // nothing). Digits only are an atomic number, compared as the number search compares; any

@@ -210,12 +210,8 @@ void ConsoleHost::draw() {
   if (same && !resized_) return;
   resized_ = false;
   cells_ = std::move(cells);
-  SMALL_RECT area{static_cast<SHORT>(window_.left), static_cast<SHORT>(window_.top),
-                  static_cast<SHORT>(window_.left + window_.columns - 1),
-                  static_cast<SHORT>(window_.top + window_.rows - 1)};
-  if (!WriteConsoleOutputW(shown_, cells_.data(),
-                           {static_cast<SHORT>(window_.columns), static_cast<SHORT>(window_.rows)}, {0, 0},
-                           &area))
+  SMALL_RECT area = window_.area();
+  if (!WriteConsoleOutputW(shown_, cells_.data(), window_.size(), {0, 0}, &area))
     throw ProgramEnd{ProgramEndReason::HostError, "cannot write to the console"};
   SetConsoleCursorPosition(shown_, cursor);
   if (!setup_.cellsFile.empty()) writeCellsFile();
@@ -225,13 +221,8 @@ void ConsoleHost::draw() {
 // trailing blanks: what a test compares with the screens the program made.
 void ConsoleHost::writeCellsFile() {
   std::vector<CHAR_INFO> cells(cells_.size());
-  SMALL_RECT area{static_cast<SHORT>(window_.left), static_cast<SHORT>(window_.top),
-                  static_cast<SHORT>(window_.left + window_.columns - 1),
-                  static_cast<SHORT>(window_.top + window_.rows - 1)};
-  if (!ReadConsoleOutputW(shown_, cells.data(),
-                          {static_cast<SHORT>(window_.columns), static_cast<SHORT>(window_.rows)}, {0, 0},
-                          &area))
-    return;
+  SMALL_RECT area = window_.area();
+  if (!ReadConsoleOutputW(shown_, cells.data(), window_.size(), {0, 0}, &area)) return;
   std::string text;
   for (int row = 0; row < window_.rows; ++row) {
     std::wstring line;

@@ -48,6 +48,13 @@ class ConsoleHost : public Presenter, public KeySource {
   struct Window {
     int left = 0, top = 0, columns = TEXT_COLUMNS, rows = TEXT_ROWS;
     bool operator==(const Window&) const = default;
+    // The window's cells in the buffer, and their number across and down, as the console
+    // calls that read and write cells want them.
+    SMALL_RECT area() const {
+      return {static_cast<SHORT>(left), static_cast<SHORT>(top), static_cast<SHORT>(left + columns - 1),
+              static_cast<SHORT>(top + rows - 1)};
+    }
+    COORD size() const { return {static_cast<SHORT>(columns), static_cast<SHORT>(rows)}; }
   };
 
   Window measure() const;

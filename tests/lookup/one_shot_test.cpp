@@ -147,6 +147,32 @@ TEST(OneShot, JsonHasTheThirteenFieldsWithTheUnknownMarkerAsNull) {
   EXPECT_EQ(objects[2].at("symbol"), "lr");
 }
 
+// The command lines of lookups, the same for every build of the program.
+TEST(OneShot, ArgumentsAreQueriesWithJsonAmongThemAndEverythingAfterDashDash) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::optional<std::vector<std::string_view>> queries;  // none: a wrong command line
+    OneShotFormat format = OneShotFormat::ReportSheets;
+  };
+  const Case cases[] = {
+      {{"fe", "26"}, {{"fe", "26"}}},
+      {{"h", "--json", "he"}, {{"h", "he"}}, OneShotFormat::Json},
+      {{"--", "--json", "-1"}, {{"--json", "-1"}}},
+      {{"--json", "--", "--"}, {{"--"}}, OneShotFormat::Json},
+      {{"fe", "-x"}, std::nullopt},
+      {{"--json"}, std::nullopt},
+      {{"--"}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto request = oneShotRequest(c.args);
+    ASSERT_EQ(request.has_value(), c.queries.has_value()) << testing::PrintToString(c.args);
+    if (!request) continue;
+    EXPECT_EQ(request->queries, *c.queries) << testing::PrintToString(c.args);
+    EXPECT_EQ(request->format, c.format) << testing::PrintToString(c.args);
+  }
+}
+
 TEST(OneShot, QuotingKeepsControlAndBrokenBytesOffTheTerminal) {
   struct Case {
     std::string query, quoted;
