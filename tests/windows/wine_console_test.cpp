@@ -43,8 +43,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // The last screen the headless host presents at `moment` for these keys, with the console
 // as input and output.
-Screen consoleScreen(HeadlessHost host, Moment moment) {
-  host.inputConsole = true;
+Screen consoleScreen(HeadlessHost host, Moment moment, bool inputConsole = true) {
+  host.inputConsole = inputConsole;
   host.outputConsole = true;
   runSession(host);
   return host.lastFrame(moment);
@@ -61,22 +61,36 @@ class WineConsole : public testing::Test {
       GTEST_SKIP() << "Xvfb or xdotool is not installed: orbitalis.exe's console window is not tested";
     display_ = std::make_unique<VirtualDisplay>("1024x768x24");
     ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
-    cellsFile_ = testing::TempDir() + "orbitalis-console-cells-" + std::to_string(::getpid()) + ".txt";
+    cellsFile_ = temporary("cells.txt");
+  }
+
+  // A file of this test's own beside the other temporary files.
+  static std::string temporary(const std::string& name) {
+    return testing::TempDir() + "orbitalis-console-" + std::to_string(::getpid()) + "-" + name;
+  }
+  // The path as the Windows program sees it (wine's drive Z: is the root).
+  static std::string windowsPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return "Z:" + path;
+  }
+
+  // Starts wine's console window running `command`; the console host writes the cells it
+  // reads back from the console to a file at every frame.
+  void start(const std::vector<std::string>& command) {
     std::remove(cellsFile_.c_str());
-    std::string windowsPath = "Z:" + cellsFile_;
-    std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
-    program_ = std::make_unique<Background>(
-        std::vector<std::string>{"/usr/bin/env", "WINEPREFIX=" + CONSOLE_WINE_PREFIX, "WINEDEBUG=-all",
-                                 "ORBITALIS_CONSOLE_CELLS=" + windowsPath, "/usr/bin/wine", "wineconsole",
-                                 WINDOWS_BINARY},
-        display_->name());
+    std::vector<std::string> args = {"/usr/bin/env",   "WINEPREFIX=" + CONSOLE_WINE_PREFIX,
+                                     "WINEDEBUG=-all", "ORBITALIS_CONSOLE_CELLS=" + windowsPath(cellsFile_),
+                                     "/usr/bin/wine",  "wineconsole"};
+    args.insert(args.end(), command.begin(), command.end());
+    program_ = std::make_unique<Background>(args, display_->name());
   }
   void TearDown() override {
     program_.reset();
     if (display_)
       runProgram({"/usr/bin/env", "WINEPREFIX=" + CONSOLE_WINE_PREFIX, "/usr/bin/wineserver", "-k"}, "");
     display_.reset();
-    if (!cellsFile_.empty()) std::remove(cellsFile_.c_str());
+    for (const std::string& file : {cellsFile_, temporary("snapshots.txt"), temporary("keys.txt")})
+      std::remove(file.c_str());
   }
 
   // Polls the cells the console shows until they are the screen's rows, or the deadline.
@@ -98,12 +112,12 @@ class WineConsole : public testing::Test {
                                          << both;
   }
 
-  // The keys go to the console window, found by its title once it is mapped.
+  // The keys go to the console window, the one window on this display, once it is mapped.
   void xdotool(std::vector<std::string> args) {
     if (window_.empty()) {
       const ProcessResult found =
           runProgram({"/usr/bin/env", "DISPLAY=" + display_->name(), "/usr/bin/xdotool", "search", "--sync",
-                      "--onlyvisible", "--name", "orbitalis"},
+                      "--onlyvisible", "--name", "."},
                      "", std::chrono::seconds(30));
       window_ = found.out.substr(0, found.out.find('\n'));
       ASSERT_FALSE(window_.empty()) << "no console window";
@@ -130,6 +144,7 @@ class WineConsole : public testing::Test {
 };
 
 TEST_F(WineConsole, MenuSearchWithEditingKeysReportSheetAndQuit) {
+  start({WINDOWS_BINARY});
   HeadlessHost host;
   ASSERT_TRUE(showsScreen(consoleScreen(host, Moment::PollKey))) << "the menu";
   xdotool({"type", "--delay", "30", "nIrxn"});
@@ -156,6 +171,7 @@ TEST_F(WineConsole, MenuSearchWithEditingKeysReportSheetAndQuit) {
 
 // A line broken with `keys`, the stop's screen, and its key ending the program.
 void WineConsole::breakWith(const std::string& keys, Keystroke key) {
+  start({WINDOWS_BINARY});
   ASSERT_TRUE(showsScreen(consoleScreen(HeadlessHost(), Moment::PollKey))) << "the menu";
   xdotool({"type", "--delay", "30", "sab"});
   xdotool({"key", keys});
@@ -169,5 +185,40 @@ void WineConsole::breakWith(const std::string& keys, Keystroke key) {
 TEST_F(WineConsole, CtrlCBreaksTheLine) { breakWith("ctrl+c", Keystroke::character(3)); }
 
 TEST_F(WineConsole, CtrlBreakBreaksTheLine) { breakWith("ctrl+Pause", Keystroke::ctrlBreak()); }
+
+// Keys typed in the console, the snapshots redirected to a file by the console's shell: the
+// bytes the Linux build writes for the same keys. (The build's paths hold no blanks.)
+TEST_F(WineConsole, KeysFromTheConsoleSnapshotsIntoAFile) {
+  const std::string snapshots = temporary("snapshots.txt");
+  start({"cmd", "/c", windowsPath(WINDOWS_BINARY) + " > " + windowsPath(snapshots)});
+  const std::string menu = runProgram({LINUX_BINARY}, "").out;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::string written;
+  while (written != menu && std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(snapshots, std::ios::binary);
+    written.assign(std::istreambuf_iterator<char>(in), {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(written, menu) << "the menu's snapshot";
+  xdotool({"type", "--delay", "30", "sfe"});
+  xdotool({"key", "Return"});
+  xdotool({"type", "--delay", "30", "xq"});
+  expectEnded();
+  std::ifstream in(snapshots, std::ios::binary);
+  written.assign(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(written, runProgram({LINUX_BINARY}, "sfe\rxq").out);
+}
+
+// Keys from a file, the picture in the console: the last screen stands there at the end.
+TEST_F(WineConsole, KeysFromAFileThePictureInTheConsole) {
+  const std::string keys = temporary("keys.txt");
+  std::ofstream(keys, std::ios::binary) << "sfe\r";
+  start({"cmd", "/c", windowsPath(WINDOWS_BINARY) + " < " + windowsPath(keys) + " & pause"});
+  HeadlessHost host;
+  host.type("sfe\r");
+  EXPECT_TRUE(showsScreen(consoleScreen(host, Moment::PollKey, false))) << "iron's report sheet";
+  xdotool({"key", "Return"});  // for the pause after it
+  expectEnded();
+}
 
 }  // namespace
