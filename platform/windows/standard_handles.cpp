@@ -25,8 +25,10 @@ std::string describeError(DWORD error) {
   return said;
 }
 
-// A pipe whose reader has gone is not a failure of ours.
-bool readerGone(DWORD error) { return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE; }
+// A pipe whose reader has gone is not a failure of ours (wine reports it as not connected).
+bool readerGone(DWORD error) {
+  return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+}
 
 // All of `bytes` to standard output; the error that stopped it, or 0.
 DWORD writeWhole(std::string_view bytes) {

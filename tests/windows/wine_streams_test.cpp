@@ -101,6 +101,33 @@ TEST(WineStreams, OneShotLookupsAreTheLinuxBytes) {
   expectSameRun("a wrong option", {"--bogus"}, "", false);
 }
 
+// The program's output read by a reader that goes away after a few bytes: its status, and
+// what it says on standard error.
+ProcessResult runReadBriefly(std::vector<std::string> command) {
+  const std::string errors = testing::TempDir() + "orbitalis-brief-errors-" + std::to_string(::getpid());
+  command.insert(command.begin(), {"/bin/bash", "-c",
+                                   "\"$@\" 2>\"$0\" | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}", errors});
+  ProcessResult result = runProgram(command, "");
+  std::ifstream in(errors, std::ios::binary);
+  result.err.assign(std::istreambuf_iterator<char>(in), {});
+  std::remove(errors.c_str());
+  return result;
+}
+
+TEST(WineStreams, AReaderGoingAwayEndsTheProgramQuietly) {
+  SKIP_WITHOUT_WINE();
+  std::vector<std::string> sheets = allAtomicNumbers();
+  sheets.insert(sheets.begin(), LINUX_BINARY);
+  const ProcessResult linux = runReadBriefly(sheets);
+  sheets.front() = WINDOWS_BINARY;
+  sheets.insert(sheets.begin(), {"/usr/bin/env", "-u", "DISPLAY", "WINEPREFIX=" + WINE_PREFIX,
+                                 "WINEDEBUG=-all", "/usr/bin/wine"});
+  const ProcessResult windows = runReadBriefly(sheets);
+  EXPECT_EQ(linux.status, 0);
+  EXPECT_EQ(windows.status, linux.status);
+  EXPECT_EQ(windows.err, linux.err);
+}
+
 TEST(WineStreams, WindowAndGraphicsSayInOneLineThatThisBuildHasNone) {
   SKIP_WITHOUT_WINE();
   for (const char* option : {"--window", "--graphics", "--graphics=sixel"}) {
