@@ -19,9 +19,10 @@ BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev pkg-config)
 # screen changed with import.
 TEST_PACKAGES=(clang-format libsixel-bin xvfb xterm xfonts-base kitty libgl1-mesa-dri xdotool imagemagick)
 # orbitalis.exe: mingw-w64 cross-compiles it, zip packs it, and the tests run it under wine
-# beside the Linux build (its console window under Xvfb, typed into with xdotool).
+# beside the Linux build (its console window under Xvfb, typed into with xdotool); the zip's
+# check reads it back with unzip.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix zip)
-WINE_PACKAGES=(wine wine64)
+WINE_PACKAGES=(wine wine64 unzip)
 WEB_PACKAGES=(emscripten chromium)
 # The Debian packages: built with Debian's hardening flags, checked by lintian, installed
 # into a throwaway root made by debootstrap.
