@@ -90,8 +90,11 @@ ConsoleHost::ConsoleHost(ConsoleSetup setup) : setup_(std::move(setup)) {
   savedInputCodePage_ = GetConsoleCP();
   savedOutputCodePage_ = GetConsoleOutputCP();
   if (setup_.keys) {
+    // Every key is the program's, and buffer sizes are reported; the mouse's selection and
+    // the insert key's mode stay as the user has them.
     GetConsoleMode(input_, &savedInputMode_);
-    SetConsoleMode(input_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+    SetConsoleMode(input_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
+                               (savedInputMode_ & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE)));
   }
   if (setup_.picture) {
     GetConsoleMode(output_, &savedOutputMode_);
@@ -112,6 +115,10 @@ ConsoleHost::ConsoleHost(ConsoleSetup setup) : setup_(std::move(setup)) {
     }
     const CONSOLE_CURSOR_INFO hidden{savedCursor_.dwSize == 0 ? 25 : savedCursor_.dwSize, FALSE};
     SetConsoleCursorInfo(shown_, &hidden);
+    // The insert mark is an underline, which a console draws in every language only so.
+    DWORD mode = savedOutputMode_;
+    if (shown_ != output_) GetConsoleMode(shown_, &mode);
+    SetConsoleMode(shown_, mode | ENABLE_LVB_GRID_WORLDWIDE);
   }
   // Messages on standard error are UTF-8, as on every other system.
   SetConsoleOutputCP(CP_UTF8);
@@ -134,7 +141,8 @@ ConsoleHost::~ConsoleHost() {
 // Safe to call twice, and from the control handler's thread.
 void ConsoleHost::restore() {
   if (restored_.exchange(true)) return;
-  if (setup_.keys) SetConsoleMode(input_, savedInputMode_);
+  // The extended flag lets the saved selection and insert modes be set again.
+  if (setup_.keys) SetConsoleMode(input_, savedInputMode_ | ENABLE_EXTENDED_FLAGS);
   if (setup_.picture) {
     SetConsoleMode(output_, savedOutputMode_);
     SetConsoleCursorInfo(output_, &savedCursor_);
