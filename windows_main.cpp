@@ -1,5 +1,6 @@
 // The Windows entry, orbitalis.exe: options, one-shot lookups, the console host or the
 // snapshots for these standard handles, and the ending turned into the exit status.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -97,14 +98,27 @@ int usageError() {
   return 2;
 }
 
+// The arguments as UTF-8, as a query's text is on every other system: the wide command line
+// is the one that holds every character typed.
+std::vector<std::string> utf8Arguments(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(static_cast<std::size_t>(std::max(size, 1)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg.data(), size, nullptr, nullptr);
+    arg.resize(std::max(size, 1) - 1);
+    args.push_back(std::move(arg));
+  }
+  return args;
+}
+
 }  // namespace
 
-// The options that stand alone come first; otherwise the arguments are queries, `--json` may
-// stand among them, and after `--` every argument is a query. Arguments arrive in the
-// system's code page; queries are ASCII names, symbols and numbers.
-int main(int argc, char** argv) {
+// The options that stand alone come first; otherwise the arguments are lookups.
+int wmain(int argc, wchar_t** argv) {
   prepareStandardHandles();
-  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> texts = utf8Arguments(argc, argv);
+  const std::vector<std::string_view> args(texts.begin(), texts.end());
   if (args.empty()) return runWithStandardHandles();
   if (args.size() == 1) {
     const std::string_view option = args[0];

@@ -8,7 +8,8 @@ target_link_libraries(orbitalis_windows_host PUBLIC orbitalis_windows_keys orbit
 add_executable(orbitalis windows_main.cpp)
 target_link_libraries(orbitalis PRIVATE orbitalis_lookup orbitalis_windows_host)
 target_compile_definitions(orbitalis PRIVATE ORBITALIS_VERSION="${PROJECT_VERSION}")
-target_link_options(orbitalis PRIVATE -static -s)
+# -municode: the entry is wmain, which receives the command line as typed.
+target_link_options(orbitalis PRIVATE -static -s -municode)
 
 # The zip holds one folder: the program, the README and the licence as text with the
 # line ends Windows editors expect.

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wine {
 
@@ -27,5 +28,12 @@ inline std::optional<std::string> whyNotRunnable() {
 
 #define SKIP_WITHOUT_WINE() \
   if (const auto why = whyNotRunnable()) GTEST_SKIP() << *why << ": orbitalis.exe is not tested"
+
+// How a test starts a Windows program under wine: in the prepared prefix, wine's own
+// messages off, no display, and a UTF-8 locale (wine reads its arguments as UTF-8 only in one).
+inline std::vector<std::string> wineCommand() {
+  return {"/usr/bin/env",   "-u",           "DISPLAY", "WINEPREFIX=" + WINE_PREFIX, "WINEDEBUG=-all",
+          "LC_ALL=C.UTF-8", "/usr/bin/wine"};
+}
 
 }  // namespace wine

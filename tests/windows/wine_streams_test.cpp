@@ -18,17 +18,15 @@ namespace {
 
 using namespace wine;
 
-// The Windows program with these arguments and keys, wine's own messages off, no display.
+// The Windows program with these arguments and keys.
 // The programs wine starts beside the first one of a session keep its standard error open
 // for a while after it ends, so that goes to a file (the arguments reach the shell as its
 // positional parameters, never as a command line).
 ProcessResult runWindows(const std::vector<std::string>& args, const std::string& input) {
   const std::string errors = testing::TempDir() + "orbitalis-wine-errors-" + std::to_string(::getpid());
-  std::vector<std::string> command = {
-      "/bin/sh",     "-c",      "exec \"$@\" 2>\"$0\"",      errors,           "/usr/bin/env",
-      "-u",          "DISPLAY", "WINEPREFIX=" + WINE_PREFIX, "WINEDEBUG=-all", "/usr/bin/wine",
-      WINDOWS_BINARY};
-  command.insert(command.end(), args.begin(), args.end());
+  std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", errors};
+  for (const std::vector<std::string>& part : {wineCommand(), {WINDOWS_BINARY}, args})
+    command.insert(command.end(), part.begin(), part.end());
   ProcessResult result = runProgram(command, input, std::chrono::seconds(60));
   std::ifstream in(errors, std::ios::binary);
   result.err.assign(std::istreambuf_iterator<char>(in), {});
@@ -92,6 +90,7 @@ TEST(WineStreams, OneShotLookupsAreTheLinuxBytes) {
   expectSameRun("JSON", {"--json", "h", "he", "li"}, "");
   expectSameRun("a query that names no element", {"xyz", "fe"}, "");
   expectSameRun("queries after --", {"--", "-1", "na"}, "");
+  expectSameRun("queries beyond ASCII, named as typed", {"f\u00E9", "\u00DF", "fe"}, "");
   expectSameRun("the version", {"--version"}, "");
   std::vector<std::string> all = allAtomicNumbers();
   expectSameRun("every sheet", all, "");
@@ -120,8 +119,8 @@ TEST(WineStreams, AReaderGoingAwayEndsTheProgramQuietly) {
   sheets.insert(sheets.begin(), LINUX_BINARY);
   const ProcessResult linux = runReadBriefly(sheets);
   sheets.front() = WINDOWS_BINARY;
-  sheets.insert(sheets.begin(), {"/usr/bin/env", "-u", "DISPLAY", "WINEPREFIX=" + WINE_PREFIX,
-                                 "WINEDEBUG=-all", "/usr/bin/wine"});
+  const std::vector<std::string> wine = wineCommand();
+  sheets.insert(sheets.begin(), wine.begin(), wine.end());
   const ProcessResult windows = runReadBriefly(sheets);
   EXPECT_EQ(linux.status, 0);
   EXPECT_EQ(windows.status, linux.status);
