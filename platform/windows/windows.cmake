@@ -26,3 +26,9 @@ add_custom_command(OUTPUT ${windows_zip}
   DEPENDS orbitalis ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
   VERBATIM)
 add_custom_target(orbitalis_zip ALL DEPENDS ${windows_zip})
+
+# The console host linked whole into an empty program: it needs nothing beyond the libraries
+# it names, as every library of the native build is checked.
+add_executable(link_check_orbitalis_windows_host tools/link_check.cpp)
+target_link_libraries(link_check_orbitalis_windows_host PRIVATE
+  "$<LINK_LIBRARY:WHOLE_ARCHIVE,orbitalis_windows_host>")
