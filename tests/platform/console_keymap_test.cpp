@@ -8,22 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/keystroke_names.h"
+
 namespace {
 
 constexpr std::uint32_t SHIFT = ConsoleKey::Shift, CTRL = ConsoleKey::LeftCtrl, RCTRL = ConsoleKey::RightCtrl,
                         ALT = ConsoleKey::LeftAlt, RALT = ConsoleKey::RightAlt;
 constexpr std::uint32_t ENHANCED = 0x100;  // a key of the grey block, which the pad's keys are not
-
-Keystroke ch(int code) { return Keystroke::character(static_cast<std::uint8_t>(code)); }
-Keystroke ext(int scan) { return Keystroke::extended(static_cast<std::uint8_t>(scan)); }
-
-std::string describe(const std::optional<Keystroke>& k) {
-  if (!k) return "none";
-  const char* kind = k->kind == Keystroke::Kind::Character  ? "ch"
-                     : k->kind == Keystroke::Kind::Extended ? "ext"
-                                                            : "break";
-  return std::string(kind) + "(" + std::to_string(k->code) + ")";
-}
 
 struct Case {
   const char* what;
