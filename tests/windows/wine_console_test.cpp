@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -89,7 +90,8 @@ class WineConsole : public testing::Test {
     if (display_)
       runProgram({"/usr/bin/env", "WINEPREFIX=" + CONSOLE_WINE_PREFIX, "/usr/bin/wineserver", "-k"}, "");
     display_.reset();
-    for (const std::string& file : {cellsFile_, temporary("snapshots.txt"), temporary("keys.txt")})
+    for (const std::string& file :
+         {cellsFile_, temporary("snapshots.txt"), temporary("keys.txt"), temporary("code-page.txt")})
       std::remove(file.c_str());
   }
 
@@ -137,6 +139,7 @@ class WineConsole : public testing::Test {
   }
 
   void breakWith(const std::string& keys, Keystroke key);
+  void expectCodePageBackAfter(const std::function<void()>& ending);
 
   std::unique_ptr<VirtualDisplay> display_;
   std::unique_ptr<Background> program_;
@@ -219,6 +222,36 @@ TEST_F(WineConsole, KeysFromAFileThePictureInTheConsole) {
   EXPECT_TRUE(showsScreen(consoleScreen(host, Moment::PollKey, false))) << "iron's report sheet";
   xdotool({"key", "Return"});  // for the pause after it
   expectEnded();
+}
+
+// The console's shell sets a code page, runs the program, and writes the code page it then
+// has (wine's chcp names the input's): the program works in UTF-8 and must have put the
+// console's own back. `ending` types the keys that end it.
+void WineConsole::expectCodePageBackAfter(const std::function<void()>& ending) {
+  const std::string codePage = temporary("code-page.txt");
+  start(
+      {"cmd", "/c", "chcp 850 >NUL & " + windowsPath(WINDOWS_BINARY) + " & chcp > " + windowsPath(codePage)});
+  ASSERT_TRUE(showsScreen(consoleScreen(HeadlessHost(), Moment::PollKey))) << "the menu";
+  ending();
+  expectEnded();
+  std::ifstream in(codePage, std::ios::binary);
+  const std::string said(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(said.find("850"), std::string::npos) << said;
+}
+
+TEST_F(WineConsole, TheCodePageIsPutBackAtQuit) {
+  expectCodePageBackAfter([&] { xdotool({"type", "q"}); });
+}
+
+TEST_F(WineConsole, TheCodePageIsPutBackAfterABreak) {
+  expectCodePageBackAfter([&] {
+    xdotool({"type", "--delay", "30", "sab"});
+    xdotool({"key", "ctrl+c"});
+    HeadlessHost host;
+    host.type("sab\x03");
+    EXPECT_TRUE(showsScreen(consoleScreen(host, Moment::StopKey))) << "the break";
+    xdotool({"type", "x"});
+  });
 }
 
 }  // namespace
