@@ -175,6 +175,7 @@ void ConsoleHost::present(const Screen& screen, Moment) {
 // picture centred on black, or the notice; the console's cursor on the console's cursor
 // cell, hidden, where screen readers look for it.
 void ConsoleHost::draw() {
+  const Window previous = window_;
   window_ = measure();
   std::vector<CHAR_INFO> cells(static_cast<std::size_t>(window_.columns) * window_.rows, blankCell());
   COORD cursor{static_cast<SHORT>(window_.left), static_cast<SHORT>(window_.top)};
@@ -215,7 +216,7 @@ void ConsoleHost::draw() {
       std::equal(cells.begin(), cells.end(), cells_.begin(), [](const CHAR_INFO& a, const CHAR_INFO& b) {
         return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
       });
-  if (same && !resized_) return;
+  if (same && window_ == previous && !resized_) return;
   resized_ = false;
   cells_ = std::move(cells);
   SMALL_RECT area = window_.area();
@@ -263,7 +264,7 @@ void ConsoleHost::bell(const Screen&) {
 }
 
 // Reads what input events are waiting, without blocking: keys into the queue (a held key
-// repeats), a changed buffer size redraws. False when nothing was waiting.
+// repeats), a changed buffer or window size redraws. False when nothing was waiting.
 bool ConsoleHost::readWaitingEvents() {
   DWORD waiting = 0;
   if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return false;
@@ -286,7 +287,8 @@ bool ConsoleHost::readWaitingEvents() {
     if (!keystroke) continue;
     for (WORD n = 0; n < std::max<WORD>(key.wRepeatCount, 1); ++n) keys_.push_back(*keystroke);
   }
-  if (resized_ && setup_.picture) draw();
+  // A window resized without its buffer reports nothing of its own; any event shows it.
+  if (setup_.picture && (resized_ || !(measure() == window_))) draw();
   return true;
 }
 
