@@ -99,7 +99,7 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
   const bool outputTerminal = isatty(STDOUT_FILENO) == 1;
   if (!inputTerminal && !outputTerminal) {
     // Nobody sees a snapshot before the program waits for a key: they are held until then.
-    StreamHost stream(STDOUT_FILENO, StreamHost::Writes::Held);
+    StreamHost stream(writeToStandardOutput, StreamHost::Writes::Held);
     StdinKeys keys(STDIN_FILENO, [&stream] { stream.flush(); });
     return runOn(stream, keys);
   }
@@ -115,7 +115,7 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
     if (!terminal.graphicsFallback().empty()) writeStandardError(terminal.graphicsFallback() + "\n");
     return status;
   }
-  StreamHost stream(STDOUT_FILENO, StreamHost::Writes::AtOnce);
+  StreamHost stream(writeToStandardOutput, StreamHost::Writes::AtOnce);
   return runOn(stream, terminal);
 }
 

@@ -8,6 +8,7 @@
 #   ./setup.sh bench           build for release and print the benchmark table
 #   ./setup.sh web             build the web page and serve it on 127.0.0.1
 #   ./setup.sh package         build the Debian packages into build-package and run lintian
+#   ./setup.sh windows         cross-compile orbitalis.exe and its zip into build-windows
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -17,6 +18,11 @@ BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev zlib1g-dev pk
 # the real-terminal tests. The bench types into the window with xdotool and checks the
 # screen changed with import.
 TEST_PACKAGES=(clang-format libsixel-bin xvfb xterm xfonts-base kitty libgl1-mesa-dri xdotool imagemagick)
+# orbitalis.exe: mingw-w64 cross-compiles it, zip packs it, and the tests run it under wine
+# beside the Linux build (its console window under Xvfb, typed into with xdotool); the zip's
+# check reads it back with unzip.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix zip)
+WINE_PACKAGES=(wine wine64 unzip)
 WEB_PACKAGES=(emscripten chromium)
 # The Debian packages: built with Debian's hardening flags, checked by lintian, installed
 # into a throwaway root made by debootstrap.
@@ -42,6 +48,11 @@ build() {  # build DIR [cmake args...]
   cmake --build "$dir" -j"$jobs"
 }
 
+build_windows() {
+  cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-windows -j"$jobs"
+}
+
 case "${1:-}" in
   run)
     # Standard output may carry the program's snapshots, so the build reports on standard
@@ -57,7 +68,10 @@ case "${1:-}" in
     ;;
   test)
     stage "packages"
-    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
+      "${WINDOWS_PACKAGES[@]}" "${WINE_PACKAGES[@]}"
+    stage "Windows build"
+    build_windows
     stage "build"
     build build-test -DORBITALIS_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
     stage "tests"
@@ -91,8 +105,13 @@ case "${1:-}" in
     ensure_packages "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
     exec packaging/build_packages.sh build-package
     ;;
+  windows)
+    ensure_packages "${WINDOWS_PACKAGES[@]}"
+    build_windows
+    echo "built build-windows/orbitalis.exe and build-windows/orbitalis-1.01-windows-x86_64.zip"
+    ;;
   *)
-    echo "usage: ./setup.sh run|test|bench|web|package" >&2
+    echo "usage: ./setup.sh run|test|bench|web|package|windows" >&2
     exit 2
     ;;
 esac

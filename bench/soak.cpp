@@ -23,6 +23,7 @@
 
 #include "console/console.h"
 #include "lookup/lookup.h"
+#include "platform/posix/standard_streams.h"
 #include "platform/stream/stream_host.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/run_session.h"
@@ -118,7 +119,8 @@ bool isMenu(const Screen& screen) {
 // resident memory of this process.
 class WatchedStream : public Presenter {
  public:
-  explicit WatchedStream(int fd) : stream_(fd, StreamHost::Writes::Held) {}
+  explicit WatchedStream(int fd)
+      : stream_([fd](std::string_view bytes) { writeAll(fd, bytes); }, StreamHost::Writes::Held) {}
   void present(const Screen& screen, Moment moment) override {
     if (moment == Moment::PollKey && isMenu(screen)) {
       const std::uintptr_t depth = stackPosition();

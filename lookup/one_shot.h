@@ -2,9 +2,11 @@
 // labelled line each, or the element's thirteen fields as one JSON object, without the menu.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class OneShotFormat {
   ReportSheets,  // the sheet's rows as the interactive program shows them

@@ -22,53 +22,10 @@ void openClosedStandardDescriptors() {
   }
 }
 
-void repeatEndingMessage(const std::string& message) {
-  if (message.empty()) return;
-  std::string line;
-  for (char c : message)
-    if (c >= ' ' && c <= '~') line += c;
-  line += '\n';
-  writeStandardError(line);
-}
-
-namespace {
-
-// clang-format off
-struct EndingStatus {
-  ProgramEndReason reason;
-  int status;
-};
-constexpr EndingStatus ENDING_STATUSES[] = {
-    {ProgramEndReason::Quit, 0},         {ProgramEndReason::EndOfInput, 0},
-    {ProgramEndReason::Break, 0},        {ProgramEndReason::WindowClosed, 0},
-    {ProgramEndReason::OutputClosed, 0}, {ProgramEndReason::FatalError, 1},
-    {ProgramEndReason::HostError, 1},
-};
-// clang-format on
-
-constexpr const char* CARRIAGE_RETURN_HINT =
-    "orbitalis: the keys ended inside a line: a line of keys ends with a carriage return (\\r), "
-    "as in printf 'sfe\\r' | orbitalis\n";
-
-// The status the table gives an ending; one it does not name is a failure.
-int exitStatus(ProgramEndReason reason) {
-  for (const auto& entry : ENDING_STATUSES)
-    if (entry.reason == reason) return entry.status;
-  return 1;
-}
-
-}  // namespace
-
-// A host error has no screen of its own: its line is ours, not the console's.
-int reportEnding(const ProgramEnd& end, EndingNotes notes) {
-  if (end.reason == ProgramEndReason::HostError) {
-    writeStandardError("orbitalis: " + end.message + "\n");
-  } else if (notes.pictureHidden) {
-    repeatEndingMessage(end.message);
-  }
-  if (end.reason == ProgramEndReason::FatalError && notes.keysHadLineFeedsOnly)
-    writeStandardError(CARRIAGE_RETURN_HINT);
-  return exitStatus(end.reason);
+int reportEnding(const ProgramEnd& end, const EndingNotes& notes) {
+  const EndingReport report = endingReport(end, notes);
+  writeStandardError(report.lines);
+  return report.status;
 }
 
 WriteOutcome writeWhole(int fd, std::string_view bytes) {
@@ -109,3 +66,5 @@ void writeAll(int fd, std::string_view bytes) {
     throw ProgramEnd{ProgramEndReason::HostError,
                      std::string("cannot write to standard output: ") + std::strerror(outcome.error)};
 }
+
+void writeToStandardOutput(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }

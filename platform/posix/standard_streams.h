@@ -6,25 +6,15 @@
 #include <string_view>
 
 #include "console/stop.h"
-
-// Declared only: the window host's X11 watch includes this beside Xlib, whose Screen and
-// Cursor would clash with the console's.
-struct EndingNotes;
+#include "platform/common/ending_report.h"
 
 // A closed standard descriptor would be taken by the next open (a terminal, a display
 // connection) and a message to it would land there: each closed one goes to the null device.
 void openClosedStandardDescriptors();
 
-// Leaving the picture (alternate screen or window) takes a break's or fatal error's message
-// away with it, so it is repeated as one line on standard error, printable characters only.
-void repeatEndingMessage(const std::string& message);
-
-// Says on standard error what is left to say after restoring (the message of a break or
-// fatal error whose picture is gone, a host error's line, and when a line of redirected keys
-// never ended, how one ends: the first try is `echo sfe | orbitalis`), and gives the exit
-// status: 0 for quit, the end of input, a break, the window closed and a reader gone away;
-// 1 for the fatal-error stops and a failed read or write.
-int reportEnding(const ProgramEnd& end, EndingNotes notes);
+// Says on standard error what is left to say after restoring (endingReport) and gives the
+// exit status.
+int reportEnding(const ProgramEnd& end, const EndingNotes& notes);
 
 // How a write of a whole text ended; on failure, the error number says why.
 struct WriteOutcome {
@@ -51,3 +41,6 @@ int outputStatus(const WriteOutcome& outcome);
 // Writes all of `bytes` to `fd` as writeWhole does, for the hosts: a reader that went away
 // ends the program quietly (OutputClosed), any other failure as a host error saying why.
 void writeAll(int fd, std::string_view bytes);
+
+// writeAll to standard output, where the stream host writes its snapshots.
+void writeToStandardOutput(std::string_view bytes);

@@ -2,11 +2,10 @@
 #include "platform/stream/stream_host.h"
 
 #include "console/screen_text.h"
-#include "platform/posix/standard_streams.h"
 
 // The held bytes stay in one block, allocated once: the last snapshot may take them past
 // HELD_BYTES by at most a snapshot of 25 full rows of three-byte characters.
-StreamHost::StreamHost(int fd, Writes writes) : fd_(fd), writes_(writes) {
+StreamHost::StreamHost(WriteText write, Writes writes) : write_(std::move(write)), writes_(writes) {
   if (writes_ == Writes::Held) held_.reserve(HELD_BYTES + TEXT_ROWS * (TEXT_COLUMNS * 3 + 1) + 2);
 }
 
@@ -40,5 +39,5 @@ void StreamHost::flush() {
     std::string& held;
     ~Dropped() { held.clear(); }
   } dropped{held_};
-  writeAll(fd_, held_);
+  write_(held_);
 }

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "console/host.h"
 
@@ -14,13 +17,17 @@
 //
 // Holding, the host gathers due snapshots and writes them in one go when they reach
 // HELD_BYTES, when `flush` is called (the key source calls it before it blocks for a key or
-// pauses) and at `restore`; without holding, each is written when it is due.
+// pauses) and at `restore`; without holding, each is written when it is due. The snapshots
+// are the same on every operating system; only their writing is the host's.
 class StreamHost : public Presenter {
  public:
   enum class Writes { AtOnce, Held };
   static constexpr std::size_t HELD_BYTES = 64 * 1024;
 
-  StreamHost(int fd, Writes writes);
+  // Writes a whole text, or ends the program (ProgramEnd) when it cannot.
+  using WriteText = std::function<void(std::string_view)>;
+
+  StreamHost(WriteText write, Writes writes);
   void present(const Screen& screen, Moment moment) override;
   void bell(const Screen&) override {}  // a text stream has no bell
   bool outputIsConsole() const override { return false; }
@@ -43,7 +50,7 @@ class StreamHost : public Presenter {
     bool any = false;
   };
 
-  int fd_;
+  WriteText write_;
   Writes writes_;
   // shown_[last_] is the last screen due, whose text is the last snapshot; the other is the
   // one before it.

@@ -5,20 +5,9 @@
 
 #include "console/cp437.h"
 #include "console/screen_text.h"
+#include "platform/common/text_picture.h"
 
 namespace {
-
-// Only characters the code-page-437 map shows and the box-drawing and block characters
-// ever reach the terminal: no control codes, no C1, nothing of double width. Most cells
-// hold ASCII, which needs no look-up.
-bool isShowable(char32_t c) {
-  if (c < 0x7F) return c >= 0x20;
-  if (c >= 0x2500 && c <= 0x259F) return true;
-  return c != 0x7F && cp437FromUnicode(c).has_value();
-}
-
-// Stands in for a character that may not be written; the cell still shows that it is not empty.
-constexpr char32_t UNSHOWABLE = U'▒';
 
 // Erases the whole terminal in the colours last set.
 constexpr std::string_view ERASE_ALL = "\x1b[2J";
@@ -51,27 +40,6 @@ void TermOutput::invalidate() {
   cursor_.forget();
 }
 
-// The size needed and the way out, in words that wrap to the terminal's width.
-std::vector<std::string> TermOutput::noticeLines(int rows, int columns) {
-  const std::string text = "The terminal is " + std::to_string(columns) + "x" + std::to_string(rows) +
-                           "; ORBITALIS needs at least " + std::to_string(TEXT_COLUMNS) + "x" +
-                           std::to_string(MIN_ROWS) + ". Ctrl-C quits.";
-  std::vector<std::string> lines;
-  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = std::min(text.size(), at + width);
-    if (end < text.size()) {
-      const std::size_t blank = text.rfind(' ', end);
-      if (blank != std::string::npos && blank > at) end = blank;
-    }
-    lines.push_back(text.substr(at, end - at));
-    at = end;
-    while (at < text.size() && text[at] == ' ') ++at;
-  }
-  return lines;
-}
-
 // Graphics mode draws in white, text mode in light grey; the edit mark is reverse video
 // (overwrite) or underline (insert) on the character of its cell.
 void TermOutput::computeWanted(const Screen& screen) {
@@ -96,17 +64,14 @@ void TermOutput::computeWanted(const Screen& screen) {
         screen.mark() == EditMark::Overwrite ? CellStyle::Reverse : CellStyle::Underline;
 }
 
-// The window ends on `last`, the lower of the cursor's row and the lowest row with anything
-// on it, so that a blank cursor row under the text (as under a report sheet's last line)
-// costs no row of text; the top rows when that fits.
+// The window of rows as every cell host shows it, from the lowest row with anything on it.
 int TermOutput::windowTop(int cursorRow) const {
   if (height_ >= TEXT_ROWS) return 1;
   int lowest = TEXT_ROWS;
   while (lowest > 0 && !std::any_of(&wanted_[(lowest - 1) * TEXT_COLUMNS], &wanted_[lowest * TEXT_COLUMNS],
                                     showsSomething<Shown>))
     --lowest;
-  const int last = lowest == 0 ? cursorRow : std::min(cursorRow, lowest);
-  return std::max(1, last - height_ + 1);
+  return ::firstShownRow(height_, cursorRow, lowest);
 }
 
 void TermOutput::frame(const Screen& screen, std::string& out) {
@@ -189,7 +154,7 @@ void TermOutput::drawNotice(std::string& out) {
   cursor_.forget();
   cursor_.setStyle(CellStyle::LightGrey, out);
   out += ERASE_ALL;
-  const std::vector<std::string> lines = noticeLines(rows_, columns_);
+  const std::vector<std::string> lines = sizeNoticeLines(rows_, columns_);
   const int count = std::min(static_cast<int>(lines.size()), rows_);
   const int firstRow = (rows_ - count) / 2 + 1;
   for (int k = 0; k < count; ++k) {

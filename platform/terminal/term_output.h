@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "platform/common/text_picture.h"
 #include "platform/terminal/term_cursor.h"
 
 class TermOutput {
  public:
-  // The fewest rows of the picture a terminal must show; fewer get the notice.
-  static constexpr int MIN_ROWS = 16;
-
   TermOutput() = default;
   TermOutput(int rows, int columns) { resize(rows, columns); }
 
@@ -41,7 +39,7 @@ class TermOutput {
     return out;
   }
 
-  bool tooSmall() const { return columns_ < TEXT_COLUMNS || rows_ < MIN_ROWS; }
+  bool tooSmall() const { return tooSmallForPicture(rows_, columns_); }
   // The lowest terminal row that shows anything (picture or notice); 0 when none does.
   int lowestShownRow() const { return lowestShownRow_; }
   // The picture row shown on the window's first row.
@@ -57,8 +55,6 @@ class TermOutput {
   };
   using Cells = std::array<Shown, TEXT_ROWS * TEXT_COLUMNS>;
 
-  // The notice shown instead of the picture, as lines no wider than the terminal.
-  static std::vector<std::string> noticeLines(int rows, int columns);
   void computeWanted(const Screen& screen);
   int windowTop(int cursorRow) const;
   void drawEverything(std::string& out);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/background.h"
 #include "support/process.h"
 #include "support/session.h"
 #include "tests/platform/graphics_model.h"
@@ -21,36 +22,6 @@
 namespace {
 
 const std::string BINARY = ORBITALIS_BINARY;
-
-// A program started in the background on DISPLAY alone, killed and waited for at the end.
-class Background {
- public:
-  Background(std::vector<std::string> args, const std::string& display, int displayFd = -1) {
-    pid_ = ::fork();
-    if (pid_ != 0) return;
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    if (displayFd >= 0) ::dup2(displayFd, 3);
-    for (int fd = displayFd >= 0 ? 4 : 3; fd < 1024; ++fd) ::close(fd);
-    // The X server of the test is the only display: a Wayland one of the session around the
-    // tests would draw kitty's window where the screenshots do not look.
-    ::unsetenv("WAYLAND_DISPLAY");
-    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
-    execArgs(args);
-  }
-  ~Background() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  Background(const Background&) = delete;
-  Background& operator=(const Background&) = delete;
-
- private:
-  pid_t pid_ = -1;
-};
 
 // The scaled raster (1x2) with its top-left corner at (x0, y0) of the screenshot, and black
 // everywhere else in the terminal's `width` x `height` pixels.
@@ -81,19 +52,9 @@ Screen lastScreen(std::string_view keys, Moment moment) {
 class RealTerminal : public testing::Test {
  protected:
   void SetUp() override {
-    int displayPipe[2];
-    ASSERT_EQ(::pipe(displayPipe), 0);
-    server_ =
-        std::make_unique<Background>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-screen",
-                                                              "0", "1024x768x24", "-nolisten", "tcp"},
-                                     "", displayPipe[1]);
-    ::close(displayPipe[1]);
-    std::string number;
-    char c;
-    while (::read(displayPipe[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(displayPipe[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    display_ = ":" + number;
+    server_ = std::make_unique<VirtualDisplay>();
+    ASSERT_FALSE(server_->name().empty()) << "Xvfb did not start";
+    display_ = server_->name();
   }
   void TearDown() override {
     terminal_.reset();
@@ -155,7 +116,8 @@ class RealTerminal : public testing::Test {
   std::string display_;
 
  private:
-  std::unique_ptr<Background> server_, terminal_;
+  std::unique_ptr<VirtualDisplay> server_;
+  std::unique_ptr<Background> terminal_;
 };
 
 // xterm with the 8x16 font and no border: 80x26 cells are 640x416 pixels, the picture at

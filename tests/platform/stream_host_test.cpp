@@ -12,9 +12,15 @@
 #include <vector>
 
 #include "console/screen_text.h"
+#include "platform/posix/standard_streams.h"
 #include "platform/stream/stdin_keys.h"
 
 namespace {
+
+// The snapshots written whole to a descriptor, as the program writes them to standard output.
+StreamHost::WriteText writesTo(int fd) {
+  return [fd](std::string_view bytes) { writeAll(fd, bytes); };
+}
 
 // A pipe whose reading end never blocks: what the host has written so far, and no more.
 class Pipe {
@@ -73,7 +79,7 @@ TEST(StreamHost, WritesEachChangedScreenOnceAndAScreenThatComesBackAsFromAFreshT
   for (const StreamHost::Writes writes : {StreamHost::Writes::AtOnce, StreamHost::Writes::Held}) {
     SCOPED_TRACE(writes == StreamHost::Writes::Held ? "held" : "at once");
     Pipe pipe;
-    StreamHost host(pipe.writer(), writes);
+    StreamHost host(writesTo(pipe.writer()), writes);
     std::string written;
     for (const Due& due : dues) {
       host.present(*due.screen, due.moment);
@@ -87,7 +93,7 @@ TEST(StreamHost, WritesEachChangedScreenOnceAndAScreenThatComesBackAsFromAFreshT
 
 TEST(StreamHost, HoldsSnapshotsUntilFlushedOrRestoredAndWritesWhenTheyReach64KB) {
   Pipe pipe;
-  StreamHost host(pipe.writer(), StreamHost::Writes::Held);
+  StreamHost host(writesTo(pipe.writer()), StreamHost::Writes::Held);
   host.present(screenWith("one"), Moment::PollKey);
   host.present(screenWith("two"), Moment::PollKey);
   EXPECT_EQ(pipe.drain(), "");

@@ -7,21 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "tests/platform/keystroke_names.h"
+
 namespace {
 
 constexpr int SHIFT = BrowserModifiers::SHIFT, CTRL = BrowserModifiers::CTRL, ALT = BrowserModifiers::ALT,
               ALTGR = BrowserModifiers::ALT_GRAPH, META = BrowserModifiers::META;
-
-Keystroke ch(int code) { return Keystroke::character(static_cast<std::uint8_t>(code)); }
-Keystroke ext(int scan) { return Keystroke::extended(static_cast<std::uint8_t>(scan)); }
-
-std::string describe(const std::optional<Keystroke>& k) {
-  if (!k) return "none";
-  const char* kind = k->kind == Keystroke::Kind::Character  ? "ch"
-                     : k->kind == Keystroke::Kind::Extended ? "ext"
-                                                            : "break";
-  return std::string(kind) + "(" + std::to_string(k->code) + ")";
-}
 
 struct Case {
   const char* code;

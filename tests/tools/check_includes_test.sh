@@ -8,7 +8,7 @@ set -u
 source=${1:?usage: check_includes_test.sh SOURCE_DIR}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$source" && cp -r console catalogue lookup platform main.cpp window_main.cpp "$work/")
+(cd "$source" && cp -r console catalogue lookup platform main.cpp window_main.cpp windows_main.cpp "$work/")
 status=0
 fail() { echo "FAIL: $1"; status=1; }
 
@@ -27,7 +27,10 @@ cases=(
   'platform/picture/sharp_scale.cpp|#include "platform/posix/standard_streams.h"'
   'platform/window/x11_watch.cpp|#include "tests/support/key_script.h"'
   'console/screen.cpp|#include "platform/picture/picture_fit.h"'
-  'catalogue/catalogue.cpp|#include "lookup/lookup.h"'
+  'catalogue/load_catalogue.cpp|#include "lookup/lookup.h"'
+  'platform/windows/console_keymap.cpp|#include "platform/posix/standard_streams.h"'
+  'platform/common/text_picture.cpp|#include "platform/terminal/term_output.h"'
+  'platform/stream/stream_host.cpp|#include <unistd.h>'
   'lookup/menu.cpp|#include "platform/terminal/terminal_host.h"'
   'console/raster.cpp|#include <unistd.h>'
   'platform/plain/typed_line.cpp|#include "platform/terminal/term_decoder.h"'
