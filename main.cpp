@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
+#include "catalogue/catalogue.h"
 #include "lookup/command_line.h"
-#include "lookup/lookup.h"
 #include "lookup/one_shot.h"
 #include "lookup/quoted_text.h"
+#include "lookup/run_to_end.h"
 #include "platform/plain/plain_host.h"
 #include "platform/posix/standard_streams.h"
 #include "platform/posix/window_launcher.h"
@@ -67,29 +67,11 @@ constexpr std::string_view HELP =
     "          2 a wrong argument.\n"
     "More in orbitalis(1).\n";
 
-// Runs the program to its end and gives its exit status: both hosts restored (a terminal
-// that is both is restored once), and what they say of the ending with it.
+// Runs the program to its end and gives its exit status, with what is left to say on
+// standard error.
 int runOn(Presenter& presenter, KeySource& keys) {
-  Console console(presenter, keys);
-  LookupProgram program(console);
-  try {
-    program.runProgram();
-  } catch (const ProgramEnd& end) {
-    presenter.endOn(end.reason);
-    // The stream host writes what it holds here; a write that fails ends the run instead, as
-    // it would have when written at once.
-    ProgramEnd ending = end;
-    EndingNotes shown;
-    try {
-      shown = presenter.restore();
-    } catch (const ProgramEnd& failed) {
-      ending = failed;
-    }
-    const EndingNotes typed = keys.restore();
-    return reportEnding(ending,
-                        {.pictureHidden = shown.pictureHidden || typed.pictureHidden,
-                         .keysHadLineFeedsOnly = shown.keysHadLineFeedsOnly || typed.keysHadLineFeedsOnly});
-  }
+  const RunEnding ending = runToEnd(presenter, keys);
+  return reportEnding(ending.end, ending.notes);
 }
 
 // The host table: the picture on standard output's terminal, else snapshots; keys decoded

@@ -2,8 +2,7 @@
 // this one links SDL2; `orbitalis --window` starts it. Standard input is never read.
 #include <optional>
 
-#include "console/console.h"
-#include "lookup/lookup.h"
+#include "lookup/run_to_end.h"
 #include "platform/posix/standard_streams.h"
 #include "platform/window/window_host.h"
 
@@ -23,11 +22,6 @@ int main(int argc, char**) {
     writeStandardError(std::string("orbitalis: cannot open a window: ") + error.what() + "\n");
     return 1;
   }
-  Console console(*host, *host);
-  LookupProgram program(console);
-  try {
-    program.runProgram();
-  } catch (const ProgramEnd& end) {
-    return reportEnding(end, host->restore());
-  }
+  const RunEnding ending = runToEnd(*host, *host);
+  return reportEnding(ending.end, ending.notes);
 }

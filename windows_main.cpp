@@ -9,10 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
 #include "lookup/command_line.h"
-#include "lookup/lookup.h"
 #include "lookup/one_shot.h"
+#include "lookup/run_to_end.h"
 #include "platform/common/ending_report.h"
 #include "platform/stream/stream_host.h"
 #include "platform/windows/console_host.h"
@@ -67,22 +66,11 @@ int reportEnding(const ProgramEnd& end, const EndingNotes& notes) {
   return report.status;
 }
 
-// Runs the program to its end and gives its exit status; the hosts are put back first and,
-// when the picture went with them, the ending's message is repeated.
+// Runs the program to its end and gives its exit status, with what is left to say on
+// standard error.
 int runOn(Presenter& presenter, KeySource& keys) {
-  Console emulated(presenter, keys);
-  LookupProgram program(emulated);
-  try {
-    program.runProgram();
-  } catch (const ProgramEnd& end) {
-    presenter.endOn(end.reason);
-    const EndingNotes shown = presenter.restore();
-    const EndingNotes typed = keys.restore();
-    return reportEnding(end,
-                        {.pictureHidden = shown.pictureHidden || typed.pictureHidden,
-                         .keysHadLineFeedsOnly = shown.keysHadLineFeedsOnly || typed.keysHadLineFeedsOnly});
-  }
-  return 0;
+  const RunEnding ending = runToEnd(presenter, keys);
+  return reportEnding(ending.end, ending.notes);
 }
 
 // The host table: the picture in standard output's console, else snapshots; keys from
