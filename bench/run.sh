@@ -124,7 +124,13 @@ echo "== micro benchmarks (Google Benchmark)" >&2
 for rows in bench/*_rows.sh; do
   [ -e "$rows" ] || continue
   echo "== $rows" >&2
-  bash "$rows" "$build" >>"$work/extra-rows.md"
+  # A rows script exits 1 when a row of its own failed: its FAIL rows are counted in the last
+  # line with the others. One that printed no row at all failed to run, and is a row itself.
+  before=$(wc -l <"$work/extra-rows.md")
+  bash "$rows" "$build" >>"$work/extra-rows.md" || true
+  if [ "$(wc -l <"$work/extra-rows.md")" = "$before" ]; then
+    echo "| $rows | printed no row | - | the script's own output | runs to its end | FAIL |" >>"$work/extra-rows.md"
+  fi
 done
 
 status=0
