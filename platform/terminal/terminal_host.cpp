@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <string_view>
+#include <utility>
 
 #include "console/stop.h"
 #include "platform/posix/standard_streams.h"
@@ -40,6 +41,9 @@ struct RestoreData {
   volatile std::sig_atomic_t current = 0;
   volatile std::sig_atomic_t active = 0;   // the terminal is in raw mode (and shows the picture)
   volatile std::sig_atomic_t wakeFd = -1;  // the self-pipe's writing end
+  // Behind the notice with the held keys at their bound the terminal is not read, and its
+  // Ctrl-C reaches the program as SIGINT: a key then, noted like the loop's signals.
+  volatile std::sig_atomic_t interruptIsKey = 0;
 };
 RestoreData restoreData;
 
@@ -126,8 +130,14 @@ void putTerminalBack(bool fromHandler) {
   }
 }
 
+extern "C" void onLoopSignal(int signal);
+
 // The parent must see the real cause: the default action, raised again at once.
 extern "C" void onEndingSignal(int signal) {
+  if (signal == SIGINT && restoreData.interruptIsKey) {
+    onLoopSignal(signal);
+    return;
+  }
   putTerminalBack(true);
   std::signal(signal, SIG_DFL);
   sigset_t only;
@@ -245,6 +255,7 @@ void TerminalHost::enter() {
     modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   }
   restoreData.active = 1;
+  restoreData.interruptIsKey = 0;
   ::tcsetattr(setup_.rawFd, TCSANOW, &modes);
   if (setup_.pictureFd < 0) return;
   // The start sequence goes out before anything can fail upward; a terminal that cannot be
@@ -259,6 +270,7 @@ EndingNotes TerminalHost::restore() {
   endingNotes_ = {.pictureHidden = outputIsConsole() && !textPictureStays,
                   .keysHadLineFeedsOnly = !setup_.decodeKeys && pipedBytes_.endedWithLineFeedsOnly()};
   ended_ = true;
+  restoreData.interruptIsKey = 0;
   putTerminalBack(false);
   restoreData.wakeFd = -1;
   putSignalsBack();
@@ -324,6 +336,9 @@ void TerminalHost::handleLoopSignals() {
           break;
         case SIGCONT:
           resume();
+          break;
+        case SIGINT:
+          interruptTyped_ = true;
           break;
         case SIGWINCH:
           if (setup_.pictureFd >= 0 && restoreData.active) {
@@ -441,6 +456,25 @@ std::optional<Keystroke> TerminalHost::holdDecodedKeys() {
   return std::nullopt;
 }
 
+// Once the held keys reach their bound the terminal is no longer read, so its Ctrl-C is
+// watched by the terminal itself: its signal key on (Ctrl-C alone, with nothing of the input
+// thrown away), the SIGINT it sends taken as the key. Off again as soon as the terminal is read.
+void TerminalHost::watchInterrupt(bool on) {
+  if (on == (restoreData.interruptIsKey != 0)) return;
+  termios modes{};
+  if (::tcgetattr(setup_.rawFd, &modes) != 0) return;
+  if (on) {
+    modes.c_lflag |= ISIG | NOFLSH;
+    modes.c_cc[VINTR] = 3;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+  } else {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  }
+  restoreData.interruptIsKey = on ? 1 : 0;
+  ::tcsetattr(setup_.rawFd, TCSANOW, &modes);
+}
+
 // A terminal's bytes are decoded; redirected bytes never are.
 KeyRead TerminalHost::nextKeystroke(KeyWait wait) {
   if (setup_.decodeKeys) return nextDecoded(wait);
@@ -454,7 +488,13 @@ KeyRead TerminalHost::nextKeystroke(KeyWait wait) {
 // MAX_HELD_KEYS are held the rest stays in the kernel's queue, the terminal no longer read.
 KeyRead TerminalHost::nextDecoded(KeyWait wait) {
   for (;;) {
+    if (std::exchange(interruptTyped_, false)) {
+      watchInterrupt(false);
+      if (stopShown_) return KeyRead::of(Keystroke::character(3));
+      throw ProgramEnd{ProgramEndReason::Quit, {}};
+    }
     bool holdsAll = false;
+    if (!noticeHoldsKeys()) watchInterrupt(false);
     if (noticeHoldsKeys()) {
       if (const auto stopKey = holdDecodedKeys()) return KeyRead::of(*stopKey);
       holdsAll = heldKeys_.size() >= MAX_HELD_KEYS;
@@ -465,6 +505,7 @@ KeyRead TerminalHost::nextDecoded(KeyWait wait) {
     } else if (const auto key = decoder_.next()) {
       return KeyRead::of(*key);
     }
+    watchInterrupt(holdsAll);
     if (inputEnded_) return KeyRead::endOfInput();
     int timeout = wait == KeyWait::No ? 0 : -1;
     const int held = decoder_.msUntilTimeout();

@@ -87,6 +87,7 @@ class TerminalHost : public Presenter, public KeySource {
   int terminalRowOf(int row) const;
   int lowestShownRow() const;
   bool noticeHoldsKeys() const;
+  void watchInterrupt(bool on);
   // The decoded keys into the held ones; a Ctrl-C at a stop is returned instead.
   std::optional<Keystroke> holdDecodedKeys();
   KeyRead nextDecoded(KeyWait wait);
@@ -108,6 +109,7 @@ class TerminalHost : public Presenter, public KeySource {
   bool inputEnded_ = false;
   bool stopShown_ = false;          // the last present was a stop's, which waits for a key
   std::deque<Keystroke> heldKeys_;  // typed while the notice showed
+  bool interruptTyped_ = false;     // Ctrl-C came as SIGINT while the held keys were at their bound
   int restoreRow_ = 0;              // in the restore string: the lowest shown row, or the prompt's (0: none)
   long long decoderClockUs_ = 0;
   int wakeRead_ = -1, wakeWrite_ = -1;

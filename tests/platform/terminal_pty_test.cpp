@@ -391,6 +391,24 @@ TEST(TerminalPty, BehindTheNoticeKeysWaitForThePicture) {
   expectRestored(program);
 }
 
+// Behind the notice a paste past the held keys' bound stays in the kernel's queue, the
+// terminal no longer read; Ctrl-C typed then still quits, through the terminal's own signal
+// key, which is on only while the terminal goes unread.
+TEST(TerminalPty, BehindTheNoticeCtrlCQuitsEvenWhenTheHeldKeysAreFull) {
+  PtyProgram program(ORBITALIS_BINARY, {.rows = 20, .columns = 70});
+  ASSERT_TRUE(program.waitForText("The terminal is 70x20; ORBITALIS needs at least 80x16. Ctrl-C quits."));
+  EXPECT_FALSE(program.modes().c_lflag & ISIG);
+  EXPECT_TRUE(program.type(std::string(4096 + 2000, 'a')));
+  const auto deadline = std::chrono::steady_clock::now() + PtyProgram::DEADLINE;
+  while (!(program.modes().c_lflag & ISIG) && std::chrono::steady_clock::now() < deadline) {
+  }
+  ASSERT_TRUE(program.modes().c_lflag & ISIG) << "the held keys never reached their bound";
+  EXPECT_GT(program.waitingInput(), 0);
+  EXPECT_TRUE(program.type("\x03"));
+  EXPECT_EQ(program.waitForEnd(), 0);
+  expectRestored(program);
+}
+
 // With keys from a pipe the last picture stays on the normal screen, the prompt on the line
 // under its lowest row; the terminal's signal keys act as in any program, and a stopped
 // program shows its picture again when it goes on.
