@@ -127,11 +127,7 @@ class StandardOutputPieces : public OneShotOutput {
 // made, then the unknown queries on standard error.
 int lookUpFromCommandLine(const CommandLine& line) {
   StandardOutputPieces output;
-  OneShotResult result;
-  if (line.queries.empty())
-    lookUpEveryElement(line.format, output);
-  else
-    result = lookUpQueries(line.queries, line.format, output);
+  const OneShotResult result = lookUpCommandLine(line, output);
   const int printed = outputStatus(output.outcome());
   writeStandardError(result.errors);
   return result.allFound ? printed : 1;

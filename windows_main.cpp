@@ -107,11 +107,7 @@ class StandardOutputPieces : public OneShotOutput {
 // queries on standard error.
 int lookUpFromCommandLine(const CommandLine& line) {
   StandardOutputPieces output;
-  OneShotResult result;
-  if (line.queries.empty())
-    lookUpEveryElement(line.format, output);
-  else
-    result = lookUpQueries(line.queries, line.format, output);
+  const OneShotResult result = lookUpCommandLine(line, output);
   std::fputs(result.errors.c_str(), stderr);
   return result.allFound ? output.status() : 1;
 }

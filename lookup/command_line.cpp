@@ -85,3 +85,9 @@ CommandLine readCommandLine(std::span<const std::string_view> args) {
   if (line.format == OneShotFormat::PlainFields) return {.action = Action::PlainSession};
   return wrong("no query after \"--\"");
 }
+
+OneShotResult lookUpCommandLine(const CommandLine& line, OneShotOutput& output) {
+  if (!line.queries.empty()) return lookUpQueries(line.queries, line.format, output);
+  lookUpEveryElement(line.format, output);
+  return {};
+}

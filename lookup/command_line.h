@@ -35,3 +35,7 @@ struct CommandLine {
 // element; --plain without one for the plain session. Anything else that starts with `-` is
 // no option of the program: a query that starts with `-` goes after `--`.
 CommandLine readCommandLine(std::span<const std::string_view> args);
+
+// The lookups a one-shot command line asks for, each piece to `output` as it is made: its
+// queries, or every element when it names none.
+OneShotResult lookUpCommandLine(const CommandLine& line, OneShotOutput& output);

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -28,10 +27,7 @@ KeyRead RedirectedBytes::next() {
     }
     next_ = 0;
     filled_ = static_cast<std::size_t>(n);
-    const auto* const begin = buffer_.data();
-    const auto* const end = begin + filled_;
-    heldLineFeed_ = heldLineFeed_ || std::find(begin, end, '\n') != end;
-    heldCarriageReturn_ = heldCarriageReturn_ || std::find(begin, end, '\r') != end;
+    lineEnds_.note(buffer_.data(), filled_);
   }
   if (next_ == filled_) return KeyRead::endOfInput();
   return KeyRead::of(Keystroke::character(buffer_[next_++]));

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/host.h"
+#include "platform/common/line_ends.h"
 
 class RedirectedBytes {
  public:
@@ -23,7 +24,7 @@ class RedirectedBytes {
   KeyRead next();
   // Whether the input has ended and held line feeds but no carriage return: lines typed as a
   // text file has them, which never end a line here (`echo sfe | orbitalis`).
-  bool endedWithLineFeedsOnly() const { return ended_ && heldLineFeed_ && !heldCarriageReturn_; }
+  bool endedWithLineFeedsOnly() const { return ended_ && lineEnds_.lineFeedsOnly(); }
   // The bytes read but not handed out yet are the type-ahead; what is still in the pipe is
   // input not yet typed.
   void discardTypeAhead() { next_ = filled_; }
@@ -34,7 +35,7 @@ class RedirectedBytes {
   std::array<unsigned char, 4096> buffer_{};
   std::size_t next_ = 0, filled_ = 0;
   bool ended_ = false;
-  bool heldLineFeed_ = false, heldCarriageReturn_ = false;
+  LineEndsSeen lineEnds_;
 };
 
 // The wait of a host with nothing to answer meanwhile: poll() on `fd` alone.

@@ -111,10 +111,7 @@ KeyRead PipedKeys::nextKeystroke(KeyWait) {
     }
     next_ = 0;
     filled_ = read;
-    const auto* const begin = buffer_.data();
-    const auto* const end = begin + filled_;
-    heldLineFeed_ = heldLineFeed_ || std::find(begin, end, '\n') != end;
-    heldCarriageReturn_ = heldCarriageReturn_ || std::find(begin, end, '\r') != end;
+    lineEnds_.note(buffer_.data(), filled_);
   }
   if (next_ == filled_) return KeyRead::endOfInput();
   return KeyRead::of(Keystroke::character(buffer_[next_++]));

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/host.h"
+#include "platform/common/line_ends.h"
 
 // A closed standard handle becomes the null device, as a closed descriptor does on other
 // systems, and the C streams are binary, so that a `\r` of the keys or the output stays a
@@ -43,7 +44,7 @@ class PipedKeys : public KeySource {
   void pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
   bool inputIsConsole() const override { return false; }
   // The input ended and held line feeds but no carriage return, as a text file's lines do.
-  bool endedWithLineFeedsOnly() const { return ended_ && heldLineFeed_ && !heldCarriageReturn_; }
+  bool endedWithLineFeedsOnly() const { return ended_ && lineEnds_.lineFeedsOnly(); }
   EndingNotes restore() override { return {.keysHadLineFeedsOnly = endedWithLineFeedsOnly()}; }
 
  private:
@@ -51,5 +52,5 @@ class PipedKeys : public KeySource {
   std::array<unsigned char, 4096> buffer_{};
   std::size_t next_ = 0, filled_ = 0;
   bool ended_ = false;
-  bool heldLineFeed_ = false, heldCarriageReturn_ = false;
+  LineEndsSeen lineEnds_;
 };
