@@ -12,7 +12,8 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
-BUILD_PACKAGES=(g++ make cmake libgtest-dev libsdl2-dev libpng-dev zlib1g-dev pkg-config)
+# lld links the static PIE with its sections in the order a run touches them (CMakeLists.txt).
+BUILD_PACKAGES=(g++ make cmake lld libgtest-dev libsdl2-dev libpng-dev zlib1g-dev pkg-config)
 # sixel2png decodes the sixels of the graphics tests; xterm as a VT340 with the 8x16 font
 # and kitty on Mesa's software GL, under Xvfb, with xdotool and ImageMagick's import, are
 # the real-terminal tests. The bench types into the window with xdotool and checks the
