@@ -5,13 +5,15 @@
 # maps a file's pages in 64 KB windows around each fault, maps few.
 # The program is built as `./setup.sh bench` and `./setup.sh run` build it (Release and
 # RelWithDebInfo, whose inlining differs) with a link map, and each build is run on the bench's
-# keys (start to the menu, one lookup, lookups cycling every element and search) and as a
-# one-shot lookup (`fe`, `--json fe`). The functions entered are traced on this machine's own
-# processor (tools/trace_functions.cpp: breakpoints), with the string functions the C library
-# picks for it; the data read, and the code another processor class would run (the string
-# functions for AVX2), under valgrind. The link map names the input section of every address.
+# keys (start to the menu, one lookup, lookups cycling every element and search), as one-shot
+# lookups (`fe`, `--json fe`) and in a pseudo-terminal (a search of each kind), the bench's
+# runs first. The functions entered are traced on this machine's own processor
+# (tools/trace_functions.cpp: breakpoints), with the string functions the C library picks for
+# it; the data read, and the code another processor class would run (the string functions for
+# AVX2), under valgrind. The link map names the input section of every address.
 # A section named here that a build no longer has, or one left out, only costs memory; the
-# memory row of the bench shows it. Run it again after a change that moves what a lookup runs.
+# bench's rows of bench/link_order_rows.sh name the functions a lookup enters outside the
+# order. Run it again after a change that moves what a lookup runs.
 #
 # Needs cmake, g++, lld, valgrind and python3. Usage: tools/make_link_order.sh
 set -euo pipefail
@@ -30,14 +32,17 @@ c++ -O2 -std=c++20 -o "$work/trace_functions" "$root/tools/trace_functions.cpp"
 printf 'a26\r' >"$work/one.keys"
 python3 "$root/bench/lookup_keys.py" 309 >"$work/cycled.keys"
 python3 "$root/bench/lookup_keys.py" 31 >"$work/few.keys"
+# The terminal host, typed into a pseudo-terminal: a search of each kind, then Q on the menu.
+printf 'nIron\r sFe\r a26\r q' >"$work/terminal.keys"
 
-# Runs of one build: NAME INPUT [ARGS...] per line, the bench's first.
+# Runs of one build: NAME INPUT [OPTION] [ARGS...] per line, the bench's first.
 runs=(
   "menu /dev/null"
   "one $work/one.keys"
   "cycled $work/cycled.keys"
-  "sheet /dev/null fe"
-  "json /dev/null --json fe"
+  "sheet /dev/null -- fe"
+  "json /dev/null -- --json fe"
+  "terminal $work/terminal.keys --terminal"
 )
 
 traces=()
@@ -56,9 +61,10 @@ for type in Release RelWithDebInfo; do
   # segment of the position-independent program is at address 0).
   nm --defined-only "$program" | awk '$2 ~ /^[tTwWi]$/ {print $1}' | sort -u >"$build/entries"
   for run in "${runs[@]}"; do
-    read -r name input args <<<"$run"
-    # shellcheck disable=SC2086  # the run's arguments are words
-    "$work/trace_functions" "$build/entries" "$input" "$program" $args >"$build/code-$name"
+    read -r name input option args <<<"$run"
+    [ "$option" = -- ] && option=""
+    # shellcheck disable=SC2086  # the option and the run's arguments are words
+    "$work/trace_functions" $option "$build/entries" "$input" "$program" $args >"$build/code-$name"
     traces+=("code $program $build/orbitalis.map $build/code-$name")
   done
   for keys in "$work/one.keys" "$work/few.keys"; do
