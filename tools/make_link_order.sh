@@ -68,12 +68,12 @@ for type in Release RelWithDebInfo; do
     traces+=("code $program $build/orbitalis.map $build/code-$name")
   done
   for keys in "$work/one.keys" "$work/few.keys"; do
+    trace=$build/valgrind-$(basename "$keys" .keys)
     # Each address valgrind's tool sees once, with the first instruction's (the entry point,
     # which gives the program's place).
     valgrind --tool=lackey --trace-mem=yes --log-fd=3 "$program" <"$keys" 3>&1 >/dev/null 2>/dev/null |
-      awk '/^I/ { if (!first++) print; else if (!seen[$2]++) print; next } /^ [LSM]/ && !seen[$2]++' \
-        >"$build/valgrind-$(basename "$keys" .keys)"
-    traces+=("valgrind $program $build/orbitalis.map $build/valgrind-$(basename "$keys" .keys)")
+      awk '/^I/ { if (!first++) print; else if (!seen[$2]++) print; next } /^ [LSM]/ && !seen[$2]++' >"$trace"
+    traces+=("valgrind $program $build/orbitalis.map $trace")
   done
 done
 
