@@ -3,7 +3,9 @@
 # cycled lookups enter, traced on this processor (tools/trace_functions.cpp), lies in the code
 # tools/link_order.ld places first. One outside it means that the order has gone stale for
 # these sources or this processor (tools/make_link_order.sh writes it again): it costs memory,
-# never correctness, and this row names it before the memory row's ratio moves.
+# never correctness, and this row names it before the memory row's ratio moves. It is
+# reported, not judged: another processor enters other string functions of the C library,
+# and the memory row's ratio is the target.
 #   bench/link_order_rows.sh BUILD_DIR      (bench/run.sh runs every bench/*_rows.sh)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -42,7 +44,6 @@ for line in subprocess.run(["nm", "-C", "--defined-only", binary], capture_outpu
     address, _, name = line.split(" ", 2)
     names.setdefault(int(address, 16), name)
 
-failed = False
 for what, path in (("one lookup (keys `a26` Enter)", one), ("309 cycled lookups (every element by every search)", cycled)):
     entered = [int(line, 16) for line in open(path)]
     outside = [a for a in entered if not any(start <= a < end for start, end in ranges)]
@@ -54,9 +55,7 @@ for what, path in (("one lookup (keys `a26` Enter)", one), ("309 cycled lookups 
         if outside:
             shown += ": " + ", ".join(names.get(a, hex(a)) for a in outside[:3]).replace("|", "/")
             shown += ", ..." if len(outside) > 3 else ""
-    failed |= not met
     print(f"| functions entered outside the code placed first, static PIE, {what} | {shown} | - | a breakpoint on "
           f"every function (tools/trace_functions.cpp), on this processor; the first code: tools/link_order.ld's | "
-          f"0 (else tools/make_link_order.sh writes the order again) | {'PASS' if met else 'FAIL'} |")
-sys.exit(1 if failed else 0)
+          f"0 (else tools/make_link_order.sh writes the order again) | {'info' if met else 'info: stale'} |")
 PYTHON
