@@ -5,8 +5,10 @@
 
 // The module compiles while the page sets itself up, from the bytes the page's preload link
 // is already fetching; the runtime then instantiates it from here. A server that gives the
-// module another type than application/wasm has it compiled from its bytes instead.
+// module another type than application/wasm has it compiled from its bytes instead. A page
+// opened as a file fetches nothing (browsers refuse it; the page says so) and never starts.
 Module.instantiateWasm = (() => {
+  if (location.protocol === 'file:') return () => ({});
   const fetchModule = () => fetch('orbitalis.wasm', {credentials: 'same-origin'});
   const compiled = WebAssembly.compileStreaming(fetchModule())
       .catch(() => fetchModule().then(response => response.arrayBuffer()).then(bytes => WebAssembly.compile(bytes)));
@@ -131,7 +133,6 @@ Module.page = (() => {
 
   let audio = null, tones = 0;
   let firstFrame = true;
-  const image = new ImageData(640, 200);
   // The raster at its own size, for a picture drawn into the covering canvas.
   let raster = null, rasterContext = null;
 
@@ -154,15 +155,18 @@ Module.page = (() => {
     // ratio and at most others), the canvas is the raster itself, 640x200, and the browser
     // scales it there without smoothing: nothing is drawn twice, and the first frame is
     // not held up by a covering canvas being made.
+    // Answers 'cleared' when the canvas took that size now, 'kept' when it had it, and ''
+    // when the place is not on whole CSS pixels.
     place(x, y, width, height) {
       const css = [x, y, width, height].map(v => v / devicePixelRatio);
-      if (!css.every(Number.isInteger)) return false;
-      if (canvas.width !== 640 || canvas.height !== 200) {
+      if (!css.every(Number.isInteger)) return '';
+      const resized = canvas.width !== 640 || canvas.height !== 200;
+      if (resized) {
         canvas.width = 640;
         canvas.height = 200;
       }
       [canvas.style.left, canvas.style.top, canvas.style.width, canvas.style.height] = css.map(v => `${v}px`);
-      return true;
+      return resized ? 'cleared' : 'kept';
     },
     // Otherwise the canvas covers the page, one of its pixels on each device pixel: for a
     // picture the program has scaled to its size, and for one whose place lies at fractions
@@ -190,11 +194,15 @@ Module.page = (() => {
     },
 
     // The 640x200 pixels scaled by whole factors into the picture's place, without
-    // smoothing.
-    draw(rgba, x, y, width, height) {
-      image.data.set(HEAPU8.subarray(rgba, rgba + image.data.length));
-      if (this.place(x, y, width, height)) {
+    // smoothing: on the raster's own canvas only its rows from `first` to before `last`,
+    // the ones the program made again, unless the canvas was cleared.
+    draw(rgba, x, y, width, height, first, last) {
+      const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 200 * 4), 640, 200);  // a view
+      const placed = this.place(x, y, width, height);
+      if (placed === 'cleared') {
         context.putImageData(image, 0, 0);
+      } else if (placed) {
+        if (first < last) context.putImageData(image, 0, 0, 0, first, 640, last - first);
       } else {
         if (!raster) {
           raster = document.createElement('canvas');
