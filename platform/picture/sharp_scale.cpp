@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/picture/picture_colours.h"
+
 // In fixed point: the repeated picture is `source * factor` pixels wide, and destination
 // pixel x's centre stands at (x + 1/2) * repeated / destination - 1/2 of it.
 std::vector<SampleTap> sharpTaps(int source, int destination) {
@@ -35,6 +37,39 @@ void sharpScale(const Raster& raster, std::uint32_t lit, const std::vector<Sampl
   sharpScaleChanged(raster, lit, columns, rows, std::vector<bool>(SCREEN_HEIGHT, true), pixels);
 }
 
+namespace {
+
+// Whole factors blend nothing: each destination pixel is its one source pixel, black or
+// lit, read a byte of eight pixels at a time (the page's picture, 640x200 for the browser
+// to scale, is made this way at every frame).
+RowSpan nearestChanged(const Raster& raster, std::uint32_t lit, const std::vector<SampleTap>& columns,
+                       const std::vector<SampleTap>& rows, const std::vector<bool>& changed,
+                       std::vector<std::uint32_t>& pixels) {
+  const std::uint32_t black = PICTURE_BLACK;
+  const std::size_t width = columns.size();
+  RowSpan made{0, 0};
+  std::uint32_t line[SCREEN_WIDTH];
+  int lineRow = -1;
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+    const int source = rows[y].first;
+    if (!changed[source]) continue;
+    if (made.first == made.last) made.first = y;
+    made.last = y + 1;
+    if (source != lineRow) {
+      lineRow = source;
+      for (int cell = 0; cell < RASTER_COLUMNS; ++cell) {
+        const std::uint8_t bits = raster.cellLine(source / 8 + 1, cell + 1, source % 8);
+        for (int bit = 0; bit < 8; ++bit) line[cell * 8 + bit] = bits & (0x80u >> bit) ? lit : black;
+      }
+    }
+    std::uint32_t* out = &pixels[static_cast<std::size_t>(y) * width];
+    for (std::size_t x = 0; x < width; ++x) out[x] = line[columns[x].first];
+  }
+  return made;
+}
+
+}  // namespace
+
 RowSpan sharpScaleChanged(const Raster& raster, std::uint32_t lit, const std::vector<SampleTap>& columns,
                           const std::vector<SampleTap>& rows, const std::vector<bool>& changed,
                           std::vector<std::uint32_t>& pixels) {
@@ -47,6 +82,11 @@ RowSpan sharpScaleChanged(const Raster& raster, std::uint32_t lit, const std::ve
     return 0xFF000000u | value << 16 | value << 8 | value;
   };
   if (std::none_of(changed.begin(), changed.end(), [](bool row) { return row; })) return made;
+  const auto unblended = [](const std::vector<SampleTap>& taps) {
+    return std::all_of(taps.begin(), taps.end(), [](const SampleTap& tap) { return tap.weight == 0; });
+  };
+  if (unblended(columns) && unblended(rows))
+    return nearestChanged(raster, grey(65536), columns, rows, changed, pixels);
   // Left unset: only the source rows a changed destination row samples are made and read.
   const std::unique_ptr<std::uint16_t[]> across(new std::uint16_t[width * SCREEN_HEIGHT]);  // 0 to 256
   const std::unique_ptr<std::uint32_t[]> plain(new std::uint32_t[width * SCREEN_HEIGHT]);   // weight 0 down

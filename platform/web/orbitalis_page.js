@@ -2,6 +2,23 @@
 // canvas, the key, text and resize events queued for the program, the screen as text for
 // screen readers, the bell, the ending notice. The program waits on awaitEvent's promise;
 // the page runs no timer and polls nothing.
+
+// The module compiles while the page sets itself up, from the bytes the page's preload link
+// is already fetching; the runtime then instantiates it from here. A server that gives the
+// module another type than application/wasm has it compiled from its bytes instead. A page
+// opened as a file fetches nothing (browsers refuse it; the page says so) and never starts.
+Module.instantiateWasm = (() => {
+  if (location.protocol === 'file:') return () => ({});
+  const fetchModule = () => fetch('orbitalis.wasm', {credentials: 'same-origin'});
+  const compiled = WebAssembly.compileStreaming(fetchModule())
+      .catch(() => fetchModule().then(response => response.arrayBuffer()).then(bytes => WebAssembly.compile(bytes)));
+  return (imports, receive) => {
+    compiled.then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
+        .catch(error => abort(error));
+    return {};
+  };
+})();
+
 Module.page = (() => {
   const NO_EVENT = -1, RESIZED = -2;
   const canvas = document.getElementById('screen');
@@ -116,12 +133,8 @@ Module.page = (() => {
 
   let audio = null, tones = 0;
   let firstFrame = true;
-  const image = new ImageData(640, 200);
-  // The raster at its own size, drawn from there into the page's canvas.
-  const raster = document.createElement('canvas');
-  raster.width = 640;
-  raster.height = 200;
-  const rasterContext = raster.getContext('2d');
+  // The raster at its own size, for a picture drawn into the covering canvas.
+  let raster = null, rasterContext = null;
 
   let returnTo = null;  // where the focus goes back to when the edited line ends
   return {
@@ -138,11 +151,29 @@ Module.page = (() => {
     deviceWidth: () => Math.round(innerWidth * devicePixelRatio),
     deviceHeight: () => Math.round(innerHeight * devicePixelRatio),
 
-    // The canvas covers the page, one of its pixels on each device pixel. (A canvas of the
-    // picture's size would stand at fractions of CSS pixels where the ratio is not whole,
-    // such as 1.5, and the browser would blend its edges.) The picture's place changes only
-    // with the canvas's size, and a new size clears the canvas, so around the picture it
-    // stays clear, the page's black.
+    // By whole factors, where the picture's place lies on whole CSS pixels (at every whole
+    // ratio and at most others), the canvas is the raster itself, 640x200, and the browser
+    // scales it there without smoothing: nothing is drawn twice, and the first frame is
+    // not held up by a covering canvas being made.
+    // Answers 'cleared' when the canvas took that size now, 'kept' when it had it, and ''
+    // when the place is not on whole CSS pixels.
+    place(x, y, width, height) {
+      const css = [x, y, width, height].map(v => v / devicePixelRatio);
+      if (!css.every(Number.isInteger)) return '';
+      const resized = canvas.width !== 640 || canvas.height !== 200;
+      if (resized) {
+        canvas.width = 640;
+        canvas.height = 200;
+      }
+      [canvas.style.left, canvas.style.top, canvas.style.width, canvas.style.height] = css.map(v => `${v}px`);
+      return resized ? 'cleared' : 'kept';
+    },
+    // Otherwise the canvas covers the page, one of its pixels on each device pixel: for a
+    // picture the program has scaled to its size, and for one whose place lies at fractions
+    // of CSS pixels, as it may where the ratio is not whole, such as 1.5 (a canvas of the
+    // picture's size would stand there, and the browser would blend its edges). The
+    // picture's place changes only with the canvas's size, and a new size clears the
+    // canvas, so around the picture it stays clear, the page's black.
     cover() {
       const deviceWidth = this.deviceWidth(), deviceHeight = this.deviceHeight();
       const resized = canvas.width !== deviceWidth || canvas.height !== deviceHeight;
@@ -150,6 +181,7 @@ Module.page = (() => {
         canvas.width = deviceWidth;
         canvas.height = deviceHeight;
       }
+      canvas.style.left = canvas.style.top = '0';
       canvas.style.width = `${deviceWidth / devicePixelRatio}px`;
       canvas.style.height = `${deviceHeight / devicePixelRatio}px`;
       return resized;
@@ -162,13 +194,27 @@ Module.page = (() => {
     },
 
     // The 640x200 pixels scaled by whole factors into the picture's place, without
-    // smoothing.
-    draw(rgba, x, y, width, height) {
-      image.data.set(HEAPU8.subarray(rgba, rgba + image.data.length));
-      rasterContext.putImageData(image, 0, 0);
-      this.cover();
-      context.imageSmoothingEnabled = false;
-      context.drawImage(raster, x, y, width, height);
+    // smoothing: on the raster's own canvas only its rows from `first` to before `last`,
+    // the ones the program made again, unless the canvas was cleared.
+    draw(rgba, x, y, width, height, first, last) {
+      const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 200 * 4), 640, 200);  // a view
+      const placed = this.place(x, y, width, height);
+      if (placed === 'cleared') {
+        context.putImageData(image, 0, 0);
+      } else if (placed) {
+        if (first < last) context.putImageData(image, 0, 0, 0, first, 640, last - first);
+      } else {
+        if (!raster) {
+          raster = document.createElement('canvas');
+          raster.width = 640;
+          raster.height = 200;
+          rasterContext = raster.getContext('2d');
+        }
+        rasterContext.putImageData(image, 0, 0);
+        this.cover();
+        context.imageSmoothingEnabled = false;
+        context.drawImage(raster, x, y, width, height);
+      }
       this.framed();
     },
 

@@ -23,8 +23,8 @@ EM_ASYNC_JS(int, pageAwaitEvent, (), { return await Module.page.awaitEvent(); })
 EM_JS(void, pageDropKeys, (), { Module.page.dropKeys(); });
 EM_JS(int, pageWidth, (), { return Module.page.deviceWidth(); });
 EM_JS(int, pageHeight, (), { return Module.page.deviceHeight(); });
-EM_JS(void, pageDraw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
-  Module.page.draw(rgba, x, y, width, height);
+EM_JS(void, pageDraw, (const std::uint8_t* rgba, int x, int y, int width, int height, int first, int last), {
+  Module.page.draw(rgba, x, y, width, height, first, last);
 });
 EM_JS(void, pageDrawScaled, (const std::uint8_t* rgba, int x, int y, int width, int height, int first, int last), {
   Module.page.drawScaled(rgba, x, y, width, height, first, last);
@@ -107,7 +107,7 @@ void WebHost::draw(RowSpan rows) {
   }
   const auto* rgba = reinterpret_cast<const std::uint8_t*>(scaled_.pixels().data());
   if (scaled_.width() != picture_.width || scaled_.height() != picture_.height)
-    pageDraw(rgba, picture_.x, picture_.y, picture_.width, picture_.height);
+    pageDraw(rgba, picture_.x, picture_.y, picture_.width, picture_.height, rows.first, rows.last);
   else
     pageDrawScaled(rgba, picture_.x, picture_.y, picture_.width, picture_.height, rows.first, rows.last);
 }

@@ -31,7 +31,7 @@ target_link_options(orbitalis_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sTOTAL_STACK=256KB
   -sEXPORTED_FUNCTIONS=_main,_malloc,_orbitalis_web_key
-  -sINCOMING_MODULE_JS_API=[onAbort]
+  -sINCOMING_MODULE_JS_API=[onAbort,instantiateWasm]
   --pre-js ${page_script})
 configure_file(platform/web/index.html ${web_dir}/index.html COPYONLY)
 configure_file(platform/web/orbitalis.webmanifest ${web_dir}/orbitalis.webmanifest COPYONLY)

@@ -113,4 +113,33 @@ TEST(SharpScale, AChangeRemakesOnlyTheRowsThatSampleIt) {
       sharpScaleChanged(after, 0xFFFFFFFFu, columns, rows, std::vector<bool>(SCREEN_HEIGHT), pixels).last, 0);
 }
 
+// At whole factors, unscaled among them, each destination pixel is its source pixel, lit
+// or black, and a change remakes only the rows that repeat a changed raster row.
+TEST(SharpScale, WholeFactorsGiveEachPixelItsSourcePixel) {
+  Raster before, after;
+  for (int x = 0; x < SCREEN_WIDTH; x += 3) before.setPixel(x, 7), after.setPixel(x, 7);
+  for (int x = 0; x < SCREEN_WIDTH; ++x)
+    after.setPixel(x, 8 + x % 5);  // every bit of a byte, any row of a cell
+  after.setPixel(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+  std::vector<bool> changed(SCREEN_HEIGHT, false);
+  for (int y = 8; y < 13; ++y) changed[y] = true;
+  changed[SCREEN_HEIGHT - 1] = true;
+  const std::uint32_t lit = 0xFFAAAAAAu;
+  for (const auto& [across, down] : {std::pair{1, 1}, {2, 5}, {3, 2}}) {
+    SCOPED_TRACE(std::to_string(across) + "x" + std::to_string(down));
+    const int width = SCREEN_WIDTH * across, height = SCREEN_HEIGHT * down;
+    const auto columns = sharpTaps(SCREEN_WIDTH, width), rows = sharpTaps(SCREEN_HEIGHT, height);
+    std::vector<std::uint32_t> pixels;
+    sharpScale(before, lit, columns, rows, pixels);
+    const RowSpan made = sharpScaleChanged(after, lit, columns, rows, changed, pixels);
+    EXPECT_EQ(made.first, 8 * down);
+    EXPECT_EQ(made.last, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        ASSERT_EQ(pixels[static_cast<std::size_t>(y) * width + x],
+                  after.pixel(x / across, y / down) ? lit : 0xFF000000u)
+            << x << "," << y;
+  }
+}
+
 }  // namespace
