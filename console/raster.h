@@ -92,6 +92,10 @@ class Raster {
   void drawLine(int x1, int y1, int x2, int y2);
 
   bool operator==(const Raster& other) const { return bits_ == other.bits_; }
+  // True when text row `row` has the same pixels in both rasters.
+  bool sameRow(const Raster& other, int row) const {
+    return std::memcmp(&bits_[cellIndex(row, 1)], &other.bits_[cellIndex(row, 1)], ROW_BYTES) == 0;
+  }
 
  private:
   static constexpr int ROW_BYTES = RASTER_COLUMNS * 8;  // the bytes of one text row
