@@ -34,13 +34,13 @@ void StreamHost::present(const Screen& screen, Moment moment) {
 void StreamHost::replaceText(Shown& shown, const Screen& screen) {
   std::array<std::size_t, TEXT_ROWS + 1> starts;
   building_.clear();
-  for (std::size_t row = 1; row <= TEXT_ROWS; ++row) {
-    starts[row - 1] = building_.size();
-    const int r = static_cast<int>(row);
-    if (shown.any && screen.raster().drawnOn(r, 1, TEXT_COLUMNS) && screen.sameRow(shown.screen, r)) {
-      building_.append(shown.text, shown.rowStarts[row - 1], shown.rowStarts[row] - shown.rowStarts[row - 1]);
+  for (int row = 1; row <= TEXT_ROWS; ++row) {
+    const auto i = static_cast<std::size_t>(row - 1);
+    starts[i] = building_.size();
+    if (shown.any && screen.raster().drawnOn(row, 1, TEXT_COLUMNS) && screen.sameRow(shown.screen, row)) {
+      building_.append(shown.text, shown.rowStarts[i], shown.rowStarts[i + 1] - shown.rowStarts[i]);
     } else {
-      appendRowText(building_, screen, r);
+      appendRowText(building_, screen, row);
       building_ += '\n';
     }
   }
