@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 // End points far outside the raster would overflow the products of 64-bit arithmetic.
@@ -18,26 +19,39 @@ void Raster::scrollRowsUp(int top, int bottom) {
   std::memset(&drawn_[cellNumber(bottom, 1)], 0, RASTER_COLUMNS);
 }
 
-// One OR per cell the run crosses: the first and last cells keep the pixels outside it.
+// The cells between the first and the last are wholly covered on this pixel row; only the
+// first and last keep the pixels outside the run.
 void Raster::fillLevel(int x1, int x2, int y) {
   const int first = x1 >> 3, last = x2 >> 3;
   std::uint8_t* line = &bits_[index(0, y)];
-  for (int cell = first; cell <= last; ++cell) {
-    unsigned mask = 0xFF;
-    if (cell == first) mask &= 0xFFu >> (x1 & 7);
-    if (cell == last) mask &= 0xFFu << (7 - (x2 & 7));
-    line[cell * 8] |= static_cast<std::uint8_t>(mask);
-    drawn_[(y >> 3) * RASTER_COLUMNS + cell] = 1;
+  const auto firstMask = static_cast<std::uint8_t>(0xFFu >> (x1 & 7));
+  const auto lastMask = static_cast<std::uint8_t>(0xFFu << (7 - (x2 & 7)));
+  if (first == last) {
+    line[first * 8] |= firstMask & lastMask;
+  } else {
+    line[first * 8] |= firstMask;
+    for (int cell = first + 1; cell < last; ++cell) line[cell * 8] = 0xFF;
+    line[last * 8] |= lastMask;
   }
+  std::memset(&drawn_[(y >> 3) * RASTER_COLUMNS + first], 1, static_cast<std::size_t>(last - first + 1));
 }
 
-// The pixel rows of one cell lie together, so the run steps one byte a row within a cell.
+// The pixel rows of one cell lie together: a cell the run crosses from top to bottom takes
+// the pixel on all eight rows in one word, the cells at its ends a byte a row.
 void Raster::fillUpright(int x, int y1, int y2) {
   const auto mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
+  const std::uint64_t wholeCell = mask * 0x0101010101010101u;  // the same byte on every pixel row
   for (int y = y1; y <= y2;) {
     std::uint8_t* cell = &bits_[index(x, y)] - (y & 7);
     const int lastLine = std::min(7, (y & 7) + (y2 - y));
-    for (int line = y & 7; line <= lastLine; ++line) cell[line] |= mask;
+    if ((y & 7) == 0 && lastLine == 7) {
+      std::uint64_t word;
+      std::memcpy(&word, cell, sizeof word);
+      word |= wholeCell;
+      std::memcpy(cell, &word, sizeof word);
+    } else {
+      for (int line = y & 7; line <= lastLine; ++line) cell[line] |= mask;
+    }
     drawn_[(y >> 3) * RASTER_COLUMNS + (x >> 3)] = 1;
     y += lastLine - (y & 7) + 1;
   }

@@ -57,22 +57,30 @@ class Raster {
     std::memcpy(&bits_[cellIndex(row, column)], glyph.data(), glyph.size());
     drawn_[cellNumber(row, column)] = 0;
   }
-  // Sets consecutive cells of a row, from `column` on, to the glyphs of these codes; they
-  // must fit on the row.
-  void setCells(int row, int column, std::string_view codes) {
+  // Sets consecutive cells of a row, from `column` on, to the glyphs of these codes, and
+  // copies the codes to `cells`; they must fit on the row. The texts are short: each cell's
+  // glyph, note and code are stored together, with no call for a few bytes.
+  void setCells(int row, int column, std::string_view codes, std::uint8_t* cells) {
     std::uint8_t* bits = &bits_[cellIndex(row, column)];
+    std::uint8_t* drawn = &drawn_[cellNumber(row, column)];
     for (const char code : codes) {
-      std::memcpy(bits, GLYPHS[static_cast<std::uint8_t>(code)].data(), sizeof(Glyph));
+      const auto c = static_cast<std::uint8_t>(code);
+      std::memcpy(bits, GLYPHS[c].data(), sizeof(Glyph));
       bits += 8;
+      *drawn++ = 0;
+      *cells++ = c;
     }
-    std::memset(&drawn_[cellNumber(row, column)], 0, codes.size());
   }
   // False when the pixels of cells `column` to `column + count - 1` of text row `row` are
   // still each exactly the glyph last set there, or clear since the raster or the row was
   // cleared; true when one of them may have been drawn on since.
+  // The notes are ORed rather than compared with a row of zeros, which the compiler unrolls
+  // for the counts its callers pass (a cell, a run, a row) instead of calling memcmp.
   bool drawnOn(int row, int column, int count) const {
-    static constexpr std::array<std::uint8_t, RASTER_COLUMNS> NONE{};
-    return std::memcmp(&drawn_[cellNumber(row, column)], NONE.data(), static_cast<std::size_t>(count)) != 0;
+    const std::uint8_t* notes = &drawn_[cellNumber(row, column)];
+    std::uint8_t any = 0;
+    for (int i = 0; i < count; ++i) any |= notes[i];
+    return any != 0;
   }
 
   // True when no pixel of cells `column` to `column + count - 1` of text row `row` is set.
@@ -92,6 +100,10 @@ class Raster {
   void drawLine(int x1, int y1, int x2, int y2);
 
   bool operator==(const Raster& other) const { return bits_ == other.bits_; }
+  // True when text row `row` has the same pixels in both rasters.
+  bool sameRow(const Raster& other, int row) const {
+    return std::memcmp(&bits_[cellIndex(row, 1)], &other.bits_[cellIndex(row, 1)], ROW_BYTES) == 0;
+  }
 
  private:
   static constexpr int ROW_BYTES = RASTER_COLUMNS * 8;  // the bytes of one text row

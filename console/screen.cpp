@@ -60,8 +60,8 @@ void Screen::writeText(std::string_view text) {
   while (!text.empty()) {
     if (cursor_.column == WRAP_PENDING_COLUMN) newLine();
     const std::size_t fits = std::min<std::size_t>(text.size(), WRAP_PENDING_COLUMN - cursor_.column);
-    raster_.setCells(cursor_.row, cursor_.column, text.substr(0, fits));
-    std::memcpy(&cells_[cellIndex(cursor_.row, cursor_.column)], text.data(), fits);
+    raster_.setCells(cursor_.row, cursor_.column, text.substr(0, fits),
+                     &cells_[cellIndex(cursor_.row, cursor_.column)]);
     cursor_.column += static_cast<int>(fits);
     text.remove_prefix(fits);
   }

@@ -74,6 +74,12 @@ class Screen {
   void setMark(EditMark mark) { mark_ = mark; }
 
   bool operator==(const Screen&) const = default;
+  // True when text row `row` holds the same codes and pixels in both screens, so it shows
+  // the same.
+  bool sameRow(const Screen& other, int row) const {
+    return std::memcmp(&cells_[cellIndex(row, 1)], &other.cells_[cellIndex(row, 1)], TEXT_COLUMNS) == 0 &&
+           raster_.sameRow(other.raster_, row);
+  }
 
  private:
   static int cellIndex(int row, int column) { return (row - 1) * TEXT_COLUMNS + (column - 1); }

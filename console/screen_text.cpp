@@ -115,9 +115,10 @@ void appendUndrawnRow(std::string& out, const Screen& screen, int row) {
   out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-// Appends one row without its trailing blanks. Every snapshot of the stream host passes
-// here for all 2,000 cells.
-void appendRow(std::string& out, const Screen& screen, int row) {
+}  // namespace
+
+// Every snapshot of the stream host passes here for the rows it does not already have.
+void appendRowText(std::string& out, const Screen& screen, int row) {
   if (!screen.raster().drawnOn(row, 1, TEXT_COLUMNS)) return appendUndrawnRow(out, screen, row);
   const int last = lastUsedColumn(screen, row);
   if (last == 0) return;
@@ -128,8 +129,6 @@ void appendRow(std::string& out, const Screen& screen, int row) {
   while (text.end != buffer && text.end[-1] == ' ') --text.end;
   out.append(buffer, static_cast<std::size_t>(text.end - buffer));
 }
-
-}  // namespace
 
 void shown_row::drawnRun(const Screen& screen, int row, int run, char32_t (&characters)[ROW_RUN]) {
   const Raster& r = screen.raster();
@@ -157,13 +156,13 @@ char32_t shownCharacter(const Screen& screen, int row, int column) {
 
 std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen) {
   std::array<std::string, TEXT_ROWS> rows;
-  for (int row = 1; row <= TEXT_ROWS; ++row) appendRow(rows[row - 1], screen, row);
+  for (int row = 1; row <= TEXT_ROWS; ++row) appendRowText(rows[row - 1], screen, row);
   return rows;
 }
 
 void appendScreenText(std::string& out, const Screen& screen) {
   for (int row = 1; row <= TEXT_ROWS; ++row) {
-    appendRow(out, screen, row);
+    appendRowText(out, screen, row);
     out += '\n';
   }
 }

@@ -30,6 +30,9 @@ void readShownRow(const Screen& screen, int row, int lastColumn, Sink& sink);
 // The 25 rows as UTF-8, trailing blanks removed.
 std::array<std::string, TEXT_ROWS> screenTextRows(const Screen& screen);
 
+// One row as UTF-8, trailing blanks removed, appended to `out`.
+void appendRowText(std::string& out, const Screen& screen, int row);
+
 // The rows joined by line ends, each row followed by one.
 std::string screenText(const Screen& screen);
 // The same text appended to `out`, which a caller may keep to reuse its storage.

@@ -11,17 +11,15 @@ StreamHost::StreamHost(WriteText write, Writes writes) : write_(std::move(write)
 
 // Scripts go back and forth between two screens (menu, report, menu), so the screen before
 // the last is kept with its text: comparing two screens costs less than building the text.
-// A new text is built into the storage of the one before the last, which it replaces.
+// A new screen replaces the one before the last.
 void StreamHost::present(const Screen& screen, Moment moment) {
   if (moment != Moment::PollKey && moment != Moment::StopMessage) return;
   const Shown& last = shown_[last_];
   Shown& next = shown_[1 - last_];
   if (last.any && last.screen == screen) return;
   if (!next.any || !(next.screen == screen)) {
+    replaceText(next, screen);
     next.screen = screen;
-    next.text.clear();
-    appendScreenText(next.text, screen);
-    next.text += "\f\n";
     next.any = true;
   }
   const bool sameText = last.any && next.text == last.text;
@@ -29,6 +27,27 @@ void StreamHost::present(const Screen& screen, Moment moment) {
   if (sameText) return;
   held_ += next.text;
   if (writes_ == Writes::AtOnce || held_.size() >= HELD_BYTES) flush();
+}
+
+// A row nothing was drawn on is read from its codes alone, which costs less than comparing
+// it; a row drawn on costs far more to read than to compare.
+void StreamHost::replaceText(Shown& shown, const Screen& screen) {
+  std::array<std::size_t, TEXT_ROWS + 1> starts;
+  building_.clear();
+  for (int row = 1; row <= TEXT_ROWS; ++row) {
+    const auto i = static_cast<std::size_t>(row - 1);
+    starts[i] = building_.size();
+    if (shown.any && screen.raster().drawnOn(row, 1, TEXT_COLUMNS) && screen.sameRow(shown.screen, row)) {
+      building_.append(shown.text, shown.rowStarts[i], shown.rowStarts[i + 1] - shown.rowStarts[i]);
+    } else {
+      appendRowText(building_, screen, row);
+      building_ += '\n';
+    }
+  }
+  starts[TEXT_ROWS] = building_.size();
+  building_ += "\f\n";
+  std::swap(building_, shown.text);
+  shown.rowStarts = starts;
 }
 
 // The held bytes are dropped even when the write fails (which ends the program), so that

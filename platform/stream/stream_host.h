@@ -43,12 +43,17 @@ class StreamHost : public Presenter {
 
  private:
   // A screen that was due and its snapshot text, kept so that a screen that comes back (the
-  // menu after every report) is compared rather than turned into text again.
+  // menu after every report) is compared rather than turned into text again, and so are its
+  // rows drawn on (the frame rows of one report sheet and the next).
   struct Shown {
     Screen screen;
     std::string text;
+    std::array<std::size_t, TEXT_ROWS + 1> rowStarts{};  // where each row's line starts in text, then its end
     bool any = false;
   };
+  // Puts the snapshot text of `screen` in place of `shown`'s, built a row at a time: a row
+  // drawn on that `shown` shows alike is copied from its text.
+  void replaceText(Shown& shown, const Screen& screen);
 
   WriteText write_;
   Writes writes_;
@@ -56,5 +61,6 @@ class StreamHost : public Presenter {
   // one before it.
   std::array<Shown, 2> shown_;
   std::size_t last_ = 0;
+  std::string building_;  // the next text while it is built, then swapped into its Shown
   std::string held_;
 };

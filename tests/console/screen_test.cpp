@@ -259,6 +259,34 @@ TEST(ScreenLines, SlopingLinesStepAsPictured) {
   }
 }
 
+// Level and upright lines are filled a byte or a cell at a time: over every start within a
+// cell and lengths from one pixel to several cells, they set exactly the pixels and mark
+// exactly the cells that setting their pixels one by one does.
+TEST(ScreenLines, LevelAndUprightLinesSetTheirPixelsAsOneByOne) {
+  for (const bool level : {true, false}) {
+    for (int from = 0; from < 24; ++from) {
+      for (int length = 1; length <= 40; ++length) {
+        SCOPED_TRACE(std::string(level ? "level" : "upright") + " from " + std::to_string(from) +
+                     ", length " + std::to_string(length));
+        const int to = from + length - 1, across = 13;  // the fixed coordinate, inside a cell
+        Screen s = graphicsScreen();
+        Raster expected;
+        if (level) {
+          s.drawLine(to, across, from, across);
+          for (int x = from; x <= to; ++x) expected.setPixel(x, across);
+        } else {
+          s.drawLine(across, to, across, from);
+          for (int y = from; y <= to; ++y) expected.setPixel(across, y);
+        }
+        ASSERT_EQ(s.raster(), expected);
+        for (int r = 1; r <= TEXT_ROWS; ++r)
+          for (int column = 1; column <= TEXT_COLUMNS; ++column)
+            ASSERT_EQ(s.raster().drawnOn(r, column, 1), expected.drawnOn(r, column, 1)) << r << "," << column;
+      }
+    }
+  }
+}
+
 TEST(ScreenLines, DirectionMakesNoDifferenceForStraightLines) {
   Screen a = graphicsScreen(), b = graphicsScreen();
   a.drawLine(500, 150, 100, 150);

@@ -91,6 +91,54 @@ TEST(StreamHost, WritesEachChangedScreenOnceAndAScreenThatComesBackAsFromAFreshT
   }
 }
 
+// A row drawn on is copied from the text of the screen before the last when that screen
+// shows it alike: a cell frame as on a report sheet, its value, its lines and the text over
+// them changed one at a time, each screen after one without lines (as the menu comes between
+// two report sheets). Every snapshot must be the one read afresh.
+TEST(StreamHost, RowsDrawnOnAreCopiedOnlyWhenTheScreenBeforeTheLastShowsThemAlike) {
+  struct Framed {
+    const char* name;
+    std::string_view value;
+    int bottom, side;       // the frame's lowest pixel row, its left side's pixel column
+    std::string_view over;  // written over the frame's top
+  };
+  // clang-format off
+  const Framed framed[] = {
+      {"first", "26", 70, 280, ""},
+      {"another value", "27", 70, 280, ""},
+      {"the same again", "27", 70, 280, ""},
+      {"the bottom a pixel lower in the same text row", "27", 71, 280, ""},
+      {"a side a cell to the right", "27", 71, 288, ""},
+      {"a side a pixel to the right in the same cells", "27", 71, 289, ""},
+      {"text over the top line", "27", 71, 289, "x"},
+      {"no text over it again", "27", 71, 289, ""},
+  };
+  // clang-format on
+  const auto draw = [](const Framed& f) {
+    Screen s = screenWith("title");
+    s.drawLine(280, 20, 360, 20);
+    s.drawLine(360, 20, 360, f.bottom);
+    s.drawLine(280, f.bottom, 360, f.bottom);
+    s.drawLine(f.side, 20, f.side, f.bottom);
+    s.moveCursor(5, 40);
+    s.writeText(f.value);
+    s.moveCursor(3, 38);
+    s.writeText(f.over);
+    return s;
+  };
+  Pipe pipe;
+  StreamHost host(writesTo(pipe.writer()), StreamHost::Writes::AtOnce);
+  const Screen between = screenWith("menu");
+  for (const Framed& f : framed) {
+    SCOPED_TRACE(f.name);
+    const Screen screen = draw(f);
+    host.present(screen, Moment::PollKey);
+    EXPECT_EQ(pipe.drain(), snapshotOf(screen));
+    host.present(between, Moment::PollKey);
+    EXPECT_EQ(pipe.drain(), snapshotOf(between));
+  }
+}
+
 TEST(StreamHost, HoldsSnapshotsUntilFlushedOrRestoredAndWritesWhenTheyReach64KB) {
   Pipe pipe;
   StreamHost host(writesTo(pipe.writer()), StreamHost::Writes::Held);
