@@ -31,12 +31,15 @@ std::string spokenCodes(std::string_view codes, std::span<const SpokenWord> word
   return text;
 }
 
+std::string spokenRow(const Screen& screen, int row, std::span<const SpokenWord> words) {
+  std::string text = spokenCodes(screen.codes(row, 1, TEXT_COLUMNS), words);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 std::array<std::string, TEXT_ROWS> spokenRows(const Screen& screen, std::span<const SpokenWord> words) {
   std::array<std::string, TEXT_ROWS> rows;
-  for (int row = 1; row <= TEXT_ROWS; ++row) {
-    std::string& text = rows[row - 1] = spokenCodes(screen.codes(row, 1, TEXT_COLUMNS), words);
-    text.erase(text.find_last_not_of(' ') + 1);
-  }
+  for (int row = 1; row <= TEXT_ROWS; ++row) rows[row - 1] = spokenRow(screen, row, words);
   return rows;
 }
 

@@ -21,9 +21,12 @@ struct SpokenWord {
 // read as its word.
 std::string spokenCodes(std::string_view codes, std::span<const SpokenWord> words);
 
-// The 25 rows as UTF-8 for speech, trailing blanks removed: only the codes written in the
-// cells count, so a cell holding nothing but drawn lines (the frames) reads blank; each run
-// of codes that `words` names reads as its word.
+// Row `row` (1 to 25) as UTF-8 for speech, trailing blanks removed: only the codes written in
+// the cells count, so a cell holding nothing but drawn lines (the frames) reads blank; each
+// run of codes that `words` names reads as its word.
+std::string spokenRow(const Screen& screen, int row, std::span<const SpokenWord> words);
+
+// The 25 rows, each read as `spokenRow` reads it.
 std::array<std::string, TEXT_ROWS> spokenRows(const Screen& screen, std::span<const SpokenWord> words);
 
 // The fields of a spoken row: its texts parted by three or more blanks, without the blanks

@@ -67,7 +67,6 @@ std::string PageTextReader::changes(const Rows& now) const {
 PageText PageTextReader::read(const Screen& screen, Moment moment) {
   PageText text;
   appendScreenText(text.rows, screen);
-  const Rows written = spokenRows(screen, {});
   Rows spoken = spokenRows(screen, words_);
   const bool editing = moment == Moment::EditKey;
   if (!(editing && lineOpen_)) text.said = changes(spoken);
@@ -76,7 +75,7 @@ PageText PageTextReader::read(const Screen& screen, Moment moment) {
   if (editing) {
     const Cursor cursor = screen.cursor();
     text.editing = true;
-    text.editedRow = written[cursor.row - 1];
+    text.editedRow = spokenRow(screen, cursor.row, {});  // as typed: no marker read as its word
     text.caret = std::clamp(cursor.column - 1, 0, TEXT_COLUMNS);
   }
   return text;
