@@ -135,6 +135,14 @@ Module.page = (() => {
   let firstFrame = true;
   // The raster at its own size, for a picture drawn into the covering canvas.
   let raster = null, rasterContext = null;
+  // The program's 640x200 pixels seen in place, made again only when they move or the
+  // module's memory grows (which replaces its buffer), so that frames leave no garbage.
+  let image = null;
+  function pictureAt(rgba) {
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== rgba)
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 200 * 4), 640, 200);
+    return image;
+  }
 
   let returnTo = null;  // where the focus goes back to when the edited line ends
   return {
@@ -197,7 +205,7 @@ Module.page = (() => {
     // smoothing: on the raster's own canvas only its rows from `first` to before `last`,
     // the ones the program made again, unless the canvas was cleared.
     draw(rgba, x, y, width, height, first, last) {
-      const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 200 * 4), 640, 200);  // a view
+      const image = pictureAt(rgba);
       const placed = this.place(x, y, width, height);
       if (placed === 'cleared') {
         context.putImageData(image, 0, 0);
