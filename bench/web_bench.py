@@ -10,7 +10,7 @@ bench/run.sh's table (| measure | orbitalis | reference | method | target | resu
   idle          the renderers' processor time (schedstat) and their main threads'
                 wake-ups (context switches) over 10 s on the menu, in a line and after
                 a bell, each in a browser of its own, against the same for an empty page,
-                medians of three rounds interleaved;
+                medians of five rounds interleaved;
   key to frame  from a key event's time stamp to the end of the picture's upload into the
                 canvas, for keys that each change the picture (a line typed and erased);
   key to text   the same keys, to the end of the page's text update (the rows, the field).
@@ -30,7 +30,7 @@ from cdp_browser import Browser, PageServer  # noqa: E402
 
 LOADS = 15
 IDLE_SECONDS = 10
-IDLE_ROUNDS = 3
+IDLE_ROUNDS = 5  # a round the machine disturbs (a spike of wake-ups) is outvoted
 CPU_SLACK = 0.002  # what the empty page itself varies by from run to run
 SETTLE_SECONDS = 5  # the browser's own work after a load (compiling, collecting) dies down
 AUTOPLAY = ["--autoplay-policy=no-user-gesture-required"]
