@@ -11,16 +11,14 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=tools/debian_package.sh
+source "$root/tools/debian_package.sh"
 out="$root/console/glyphs_data.cpp"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$work" && apt-get download console-data >&2)
-deb=$(find "$work" -maxdepth 1 -name 'console-data_*.deb' | head -n 1)
-[ -n "$deb" ] || { echo "make_glyphs: apt-get download console-data gave no package" >&2; exit 1; }
-version=$(dpkg-deb -f "$deb" Version)
-dpkg-deb -x "$deb" "$work/tree"
+unpack_debian_package console-data "$work"
 
 # The one file of the extracted tree with this name; the script stops if there is none.
 find_one() {
@@ -139,11 +137,13 @@ out.append("// The text of the GPL version 2.0 is in the file LICENSE.")
 out.append("")
 out.append('#include "console/glyphs.h"')
 out.append("")
+out.append("// clang-format off")
 out.append("const std::array<Glyph, 256> GLYPHS = {{")
 for code, g in enumerate(glyphs):
     rows = ", ".join(f"0x{b:02X}" for b in g)
     out.append(f"    {{{{{rows}}}}},  // {name(code)}")
 out.append("}};")
+out.append("// clang-format on")
 sys.stdout.write("\n".join(out) + "\n")
 PYTHON
 

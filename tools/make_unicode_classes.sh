@@ -11,16 +11,14 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=tools/debian_package.sh
+source "$root/tools/debian_package.sh"
 out="$root/lookup/unicode_classes_data.cpp"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$work" && apt-get download unicode-data >&2)
-deb=$(find "$work" -maxdepth 1 -name 'unicode-data_*.deb' | head -n 1)
-[ -n "$deb" ] || { echo "make_unicode_classes: apt-get download unicode-data gave no package" >&2; exit 1; }
-version=$(dpkg-deb -f "$deb" Version)
-dpkg-deb -x "$deb" "$work/tree"
+unpack_debian_package unicode-data "$work"
 categories=$work/tree/usr/share/unicode/extracted/DerivedGeneralCategory.txt
 properties=$work/tree/usr/share/unicode/DerivedCoreProperties.txt
 for f in "$categories" "$properties"; do
