@@ -3,21 +3,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "tests/support/written_screen.h"
 
-Screen written(std::initializer_list<std::pair<Cursor, std::string_view>> texts) {
-  Screen screen;
-  for (const auto& [at, text] : texts) {
-    screen.moveCursor(at.row, at.column);
-    screen.writeText(text);
-  }
-  return screen;
-}
+namespace {
 
 TEST(PlainTranscript, TellsOnlyWhatIsNewOneFieldALine) {
   PlainTranscript transcript({});
-  Screen screen =
-      written({{{2, 5}, "Fe"}, {{4, 7}, "Heat of Fusion: 13.8 kJ/mol      Description: transition element"}});
+  Screen screen = writtenScreen(
+      {{{2, 5}, "Fe"}, {{4, 7}, "Heat of Fusion: 13.8 kJ/mol      Description: transition element"}});
   EXPECT_EQ(transcript.tell(screen, Moment::PollKey),
             "Fe\nHeat of Fusion: 13.8 kJ/mol\nDescription: transition element\n");
   EXPECT_EQ(transcript.tell(screen, Moment::PollKey), "") << "nothing new";
@@ -34,7 +27,7 @@ TEST(PlainTranscript, TellsOnlyWhatIsNewOneFieldALine) {
 TEST(PlainTranscript, AfterAScrollOnlyTheRowsThatCameIn) {
   PlainTranscript transcript({});
   Screen screen =
-      written({{{1, 1}, "top"}, {{20, 1}, "a"}, {{21, 1}, "b"}, {{24, 1}, "c"}, {{25, 1}, "status"}});
+      writtenScreen({{{1, 1}, "top"}, {{20, 1}, "a"}, {{21, 1}, "b"}, {{24, 1}, "c"}, {{25, 1}, "status"}});
   transcript.tell(screen, Moment::PollKey);
   screen.moveCursor(24, 1);
   screen.newLine();
@@ -49,7 +42,7 @@ TEST(PlainTranscript, AfterAScrollOnlyTheRowsThatCameIn) {
 
 TEST(PlainTranscript, AnEditedLinesPromptComesLastWithoutALineEnd) {
   PlainTranscript transcript({});
-  Screen screen = written({{{5, 1}, "Menu"}, {{23, 17}, "What is the name of the element? "}});
+  Screen screen = writtenScreen({{{5, 1}, "Menu"}, {{23, 17}, "What is the name of the element? "}});
   EXPECT_EQ(transcript.tell(screen, Moment::EditKey), "Menu\nWhat is the name of the element? ");
   // What was typed shows on the terminal already; the stop's message after it is what is new.
   screen.writeText("ab");
@@ -58,7 +51,7 @@ TEST(PlainTranscript, AnEditedLinesPromptComesLastWithoutALineEnd) {
   EXPECT_EQ(transcript.tell(screen, Moment::StopMessage), "*Break*\n");
   // A prompt beside another field: the field a line of its own, the prompt open after it.
   PlainTranscript other({});
-  const Screen beside = written({{{3, 1}, "Score: 3     Name? "}});
+  const Screen beside = writtenScreen({{{3, 1}, "Score: 3     Name? "}});
   EXPECT_EQ(other.tell(beside, Moment::EditKey), "Score: 3\nName? ");
   // Not at an edited line, the cursor's row is a row like the others.
   PlainTranscript polled({});
@@ -68,7 +61,7 @@ TEST(PlainTranscript, AnEditedLinesPromptComesLastWithoutALineEnd) {
 TEST(PlainTranscript, MarkersAreSaidAsTheirWords) {
   constexpr SpokenWord WORDS[] = {{"\xC4\xC4\xC4\xC4", "unknown"}};
   PlainTranscript transcript(WORDS);
-  const Screen screen = written({{{9, 7}, "Density: \xC4\xC4\xC4\xC4 g/cm^3"}});
+  const Screen screen = writtenScreen({{{9, 7}, "Density: \xC4\xC4\xC4\xC4 g/cm^3"}});
   EXPECT_EQ(transcript.tell(screen, Moment::PollKey), "Density: unknown g/cm^3\n");
 }
 

@@ -11,6 +11,7 @@
 #include "tests/console/line_test_keys.h"
 #include "tests/platform/terminal_model.h"
 #include "tests/support/session.h"
+#include "tests/support/written_screen.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ TerminalModel startedModel(int rows, int columns) {
   TerminalModel model(rows, columns);
   model.feed("\x1b[?1049h\x1b[?25l");
   return model;
-}
-
-Screen textScreen(std::initializer_list<std::pair<Cursor, std::string_view>> texts) {
-  Screen screen;
-  for (const auto& [at, text] : texts) {
-    screen.moveCursor(at.row, at.column);
-    screen.writeText(text);
-  }
-  return screen;
 }
 
 TEST(TermOutput, TheFirstFrameWritesEveryCellWithExplicitColours) {
@@ -40,7 +32,7 @@ TEST(TermOutput, TheFirstFrameWritesEveryCellWithExplicitColours) {
     SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
     TermOutput output(size.rows, size.columns);
     TerminalModel model = startedModel(size.rows, size.columns);
-    const Screen screen = textScreen({{{1, 1}, "Fe"}, {{25, 79}, "Zn"}});
+    const Screen screen = writtenScreen({{{1, 1}, "Fe"}, {{25, 79}, "Zn"}});
     model.feed(output.frame(screen));
     EXPECT_EQ(model.faults, std::vector<std::string>{});
     EXPECT_EQ(model.unwrittenCells(), 0);
@@ -100,7 +92,7 @@ TEST(TermOutput, WritesOnlyTheCellsThatChanged) {
   for (const auto& c : CHANGE_CASES) {
     SCOPED_TRACE(c.what);
     TermOutput output;
-    Screen screen = textScreen({{{2, 1}, "Hg"}});
+    Screen screen = writtenScreen({{{2, 1}, "Hg"}});
     output.frame(screen);
     c.change(screen);
     EXPECT_EQ(output.frame(screen), c.bytes);
@@ -111,7 +103,7 @@ TEST(TermOutput, WritesOnlyTheCellsThatChanged) {
 TEST(TermOutput, TheMarkMovesAndLeavesOnlyTheCellsItTouched) {
   TermOutput output;
   TerminalModel model = startedModel(25, 80);
-  Screen screen = textScreen({{{23, 17}, "What? ab"}});
+  Screen screen = writtenScreen({{{23, 17}, "What? ab"}});
   screen.setMark(EditMark::Overwrite);
   model.feed(output.frame(screen));
   EXPECT_TRUE(model.cell(23, 25).reverse);
@@ -233,7 +225,7 @@ std::string shownWords(const TerminalModel& model) {
 TEST(TermOutput, ATerminalTooSmallForTheWindowShowsANoticeUntilItIsLargeEnough) {
   TermOutput output(20, 60);
   TerminalModel model = startedModel(20, 60);
-  Screen screen = textScreen({{{1, 1}, "Fe"}});
+  Screen screen = writtenScreen({{{1, 1}, "Fe"}});
   model.feed(output.frame(screen));
   EXPECT_EQ(model.faults, std::vector<std::string>{});
   EXPECT_EQ(model.unwrittenCells(), 0);
@@ -321,7 +313,7 @@ TEST(TermOutput, AShortTerminalShowsTheWindowOfRowsThatHoldsTheCursorAndTheText)
 TEST(TermOutput, TheWindowMovesWithTheCursorWritingOnlyWhatDiffers) {
   TermOutput output(16, 80);
   TerminalModel model = startedModel(16, 80);
-  Screen screen = textScreen({{{1, 1}, "Search"}, {{12, 1}, "Middle"}});
+  Screen screen = writtenScreen({{{1, 1}, "Search"}, {{12, 1}, "Middle"}});
   model.feed(output.frame(screen));
   EXPECT_EQ(model.text(12, 1, 6), "Middle");
 
@@ -350,7 +342,7 @@ TEST(TermOutput, TheWindowMovesWithTheCursorWritingOnlyWhatDiffers) {
 // Around the picture the terminal is cleared by one erase with the background set, so a
 // frame costs the picture, never the terminal: the largest size a terminal can report too.
 TEST(TermOutput, AnyTerminalSizeCostsOnlyThePicture) {
-  const Screen screen = textScreen({{{1, 1}, "Fe"}, {{25, 79}, "Zn"}});
+  const Screen screen = writtenScreen({{{1, 1}, "Fe"}, {{25, 79}, "Zn"}});
   const std::size_t pictureBytes = TermOutput(25, 80).frame(screen).size();
   struct Size {
     int rows, columns;
@@ -374,7 +366,7 @@ TEST(TermOutput, AnyTerminalSizeCostsOnlyThePicture) {
 TEST(TermOutput, InvalidateAndModeChangesRedrawEverything) {
   TermOutput output;
   TerminalModel model = startedModel(25, 80);
-  Screen screen = textScreen({{{1, 1}, "Fe"}});
+  Screen screen = writtenScreen({{{1, 1}, "Fe"}});
   model.feed(output.frame(screen));
   output.invalidate();
   model.resize(25, 80);  // the terminal was cleared behind the host's back
