@@ -102,11 +102,28 @@ constexpr std::array EDIT_KEYS = {
 constexpr std::size_t TAB_WIDTH = 8;
 constexpr std::size_t CAPACITY = EDIT_CAPACITY;
 
+// For every kind and code, the first row of EDIT_KEYS that covers it, or NO_ROW: one look
+// instead of a walk down the table for each keystroke.
+constexpr std::uint8_t NO_ROW = 0xFF;
+static_assert(EDIT_KEYS.size() < NO_ROW);
+constexpr int KINDS = 3;
+using RowIndex = std::array<std::array<std::uint8_t, 256>, KINDS>;
+constexpr RowIndex ROW_OF_KEY = [] {
+  RowIndex index{};
+  for (auto& codes : index) codes.fill(NO_ROW);
+  for (std::size_t row = EDIT_KEYS.size(); row-- > 0;)
+    for (int code = EDIT_KEYS[row].first; code <= EDIT_KEYS[row].last; ++code)
+      index[static_cast<std::size_t>(EDIT_KEYS[row].kind)][static_cast<std::size_t>(code)] =
+          static_cast<std::uint8_t>(row);
+  return index;
+}();
+
 // The row that covers the keystroke, or none.
 const EditKey* findEditKey(Keystroke key) {
-  for (const EditKey& row : EDIT_KEYS)
-    if (row.kind == key.kind && key.code >= row.first && key.code <= row.last) return &row;
-  return nullptr;
+  const auto kind = static_cast<std::size_t>(key.kind);
+  if (kind >= KINDS) return nullptr;
+  const std::uint8_t row = ROW_OF_KEY[kind][key.code];
+  return row == NO_ROW ? nullptr : &EDIT_KEYS[row];
 }
 
 // Word characters are the ASCII letters and digits; everything else separates words.
