@@ -41,19 +41,20 @@ void Raster::fillLevel(int x1, int x2, int y) {
 void Raster::fillUpright(int x, int y1, int y2) {
   const auto mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
   const std::uint64_t wholeCell = mask * 0x0101010101010101u;  // the same byte on every pixel row
-  for (int y = y1; y <= y2;) {
-    std::uint8_t* cell = &bits_[index(x, y)] - (y & 7);
-    const int lastLine = std::min(7, (y & 7) + (y2 - y));
-    if ((y & 7) == 0 && lastLine == 7) {
+  const int firstRow = y1 >> 3, lastRow = y2 >> 3;
+  std::uint8_t* cell = &bits_[index(x, y1)] - (y1 & 7);
+  std::uint8_t* note = &drawn_[firstRow * RASTER_COLUMNS + (x >> 3)];
+  for (int row = firstRow; row <= lastRow; ++row, cell += ROW_BYTES, note += RASTER_COLUMNS) {
+    const int firstLine = row == firstRow ? y1 & 7 : 0, lastLine = row == lastRow ? y2 & 7 : 7;
+    if (firstLine == 0 && lastLine == 7) {
       std::uint64_t word;
       std::memcpy(&word, cell, sizeof word);
       word |= wholeCell;
       std::memcpy(cell, &word, sizeof word);
     } else {
-      for (int line = y & 7; line <= lastLine; ++line) cell[line] |= mask;
+      for (int line = firstLine; line <= lastLine; ++line) cell[line] |= mask;
     }
-    drawn_[(y >> 3) * RASTER_COLUMNS + (x >> 3)] = 1;
-    y += lastLine - (y & 7) + 1;
+    *note = 1;
   }
 }
 

@@ -99,11 +99,24 @@ class Raster {
   // A solid line between two points, both included, clipped to the raster.
   void drawLine(int x1, int y1, int x2, int y2);
 
-  bool operator==(const Raster& other) const { return bits_ == other.bits_; }
-  // True when text row `row` has the same pixels in both rasters.
-  bool sameRow(const Raster& other, int row) const {
-    return std::memcmp(&bits_[cellIndex(row, 1)], &other.bits_[cellIndex(row, 1)], ROW_BYTES) == 0;
+  // Cells `column` to `column + count - 1` of text row `row`: cleared, compared by their
+  // pixels alone (the notes are no part of the value), copied from another raster. The notes
+  // of the whole row go with them: a fixed 80 bytes cost less than a count that varies.
+  void clearCells(int row, int column, int count) {
+    std::memset(&bits_[cellIndex(row, column)], 0, static_cast<std::size_t>(count) * 8);
+    std::memset(&drawn_[cellNumber(row, 1)], 0, RASTER_COLUMNS);
   }
+  bool sameCells(const Raster& other, int row, int column, int count) const {
+    return std::memcmp(&bits_[cellIndex(row, column)], &other.bits_[cellIndex(row, column)],
+                       static_cast<std::size_t>(count) * 8) == 0;
+  }
+  void copyCells(const Raster& other, int row, int column, int count) {
+    std::memcpy(&bits_[cellIndex(row, column)], &other.bits_[cellIndex(row, column)],
+                static_cast<std::size_t>(count) * 8);
+    std::memcpy(&drawn_[cellNumber(row, 1)], &other.drawn_[cellNumber(row, 1)], RASTER_COLUMNS);
+  }
+
+  bool operator==(const Raster& other) const { return bits_ == other.bits_; }
 
  private:
   static constexpr int ROW_BYTES = RASTER_COLUMNS * 8;  // the bytes of one text row

@@ -15,9 +15,44 @@ void Screen::setMode(ScreenMode mode) {
 }
 
 void Screen::clearScreen() {
-  raster_.clear();
-  cells_.fill(BLANK);
+  for (int row = 1; row <= TEXT_ROWS; ++row) {
+    Span& span = used_[static_cast<std::size_t>(row - 1)];
+    if (span.count() == 0) continue;
+    raster_.clearCells(row, span.begin + 1, span.count());
+    std::memcpy(&cells_[cellIndex(row, 1)], BLANK_ROW.data(), TEXT_COLUMNS);
+    span = {};
+  }
   cursor_ = {};
+}
+
+// Outside the spans of both screens each holds blanks on clear pixels already.
+Screen& Screen::operator=(const Screen& other) {
+  if (this == &other) return *this;
+  for (int row = 1; row <= TEXT_ROWS; ++row) {
+    const Span span = usedWith(other, row);
+    if (span.count() == 0) continue;
+    raster_.copyCells(other.raster_, row, span.begin + 1, span.count());
+    std::memcpy(&cells_[cellIndex(row, 1)], &other.cells_[cellIndex(row, 1)], TEXT_COLUMNS);
+  }
+  used_ = other.used_;
+  mode_ = other.mode_;
+  cursor_ = other.cursor_;
+  mark_ = other.mark_;
+  return *this;
+}
+
+bool Screen::operator==(const Screen& other) const {
+  if (mode_ != other.mode_ || cursor_ != other.cursor_ || mark_ != other.mark_) return false;
+  for (int row = 1; row <= TEXT_ROWS; ++row)
+    if (!sameRow(other, row)) return false;
+  return true;
+}
+
+bool Screen::sameRow(const Screen& other, int row) const {
+  const Span span = usedWith(other, row);
+  if (span.count() == 0) return true;
+  return std::memcmp(&cells_[cellIndex(row, 1)], &other.cells_[cellIndex(row, 1)], TEXT_COLUMNS) == 0 &&
+         raster_.sameCells(other.raster_, row, span.begin + 1, span.count());
 }
 
 bool Screen::moveCursor(int row, int column) {
@@ -31,6 +66,7 @@ void Screen::writeChar(std::uint8_t code) {
   if (cursor_.column == WRAP_PENDING_COLUMN) newLine();
   raster_.setCell(cursor_.row, cursor_.column, GLYPHS[code]);
   cells_[cellIndex(cursor_.row, cursor_.column)] = code;
+  use(cursor_.row, cursor_.column, 1);
   ++cursor_.column;
 }
 
@@ -49,6 +85,8 @@ void Screen::scrollWindow() {
   raster_.scrollRowsUp(1, WINDOW_BOTTOM);
   std::memmove(&cells_[cellIndex(1, 1)], &cells_[cellIndex(2, 1)], (WINDOW_BOTTOM - 1) * TEXT_COLUMNS);
   std::fill_n(&cells_[cellIndex(WINDOW_BOTTOM, 1)], TEXT_COLUMNS, BLANK);
+  std::copy(used_.begin() + 1, used_.begin() + WINDOW_BOTTOM, used_.begin());
+  used_[WINDOW_BOTTOM - 1] = {};
 }
 
 // A text that does not fit on the rest of the row starts on the next one, unless the
@@ -62,6 +100,7 @@ void Screen::writeText(std::string_view text) {
     const std::size_t fits = std::min<std::size_t>(text.size(), WRAP_PENDING_COLUMN - cursor_.column);
     raster_.setCells(cursor_.row, cursor_.column, text.substr(0, fits),
                      &cells_[cellIndex(cursor_.row, cursor_.column)]);
+    use(cursor_.row, cursor_.column, static_cast<int>(fits));
     cursor_.column += static_cast<int>(fits);
     text.remove_prefix(fits);
   }
@@ -75,6 +114,13 @@ void Screen::writeLine(std::string_view text) {
 bool Screen::drawLine(int x1, int y1, int x2, int y2) {
   if (mode_ != ScreenMode::GraphicsMode) return false;
   raster_.drawLine(x1, y1, x2, y2);
+  // Every pixel the line sets lies in its end points' box, clipped to the raster.
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), SCREEN_WIDTH - 1);
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), SCREEN_HEIGHT - 1);
+  if (left > right || top > bottom) return true;
+  const Span columns{static_cast<std::uint8_t>(left / 8), static_cast<std::uint8_t>(right / 8 + 1)};
+  for (int row = top / 8; row <= bottom / 8; ++row)
+    used_[static_cast<std::size_t>(row)] = used_[static_cast<std::size_t>(row)].joined(columns);
   return true;
 }
 

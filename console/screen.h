@@ -1,6 +1,7 @@
 // The emulated display as a value: mode, raster, the code in each text cell, cursor, edit mark.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -31,9 +32,17 @@ struct Cursor {
 };
 
 // Every screen rule of the console is a method here; hosts only present the result.
+//
+// Beside the cells the screen notes, row by row, the span of columns that may hold anything
+// but a blank code on clear pixels: everything written or drawn there since the row was
+// last blank. Clearing, comparing and copying screens then pass over those spans only, not
+// over all 20 KB: a screen of this program fills about a third of its cells. The spans are
+// no part of the value; two equal screens may note different ones.
 class Screen {
  public:
   Screen();
+  Screen(const Screen&) = default;
+  Screen& operator=(const Screen& other);
 
   // Switches mode; the same mode changes nothing, another one blanks the screen.
   void setMode(ScreenMode mode);
@@ -73,21 +82,37 @@ class Screen {
   EditMark mark() const { return mark_; }
   void setMark(EditMark mark) { mark_ = mark; }
 
-  bool operator==(const Screen&) const = default;
+  bool operator==(const Screen& other) const;
   // True when text row `row` holds the same codes and pixels in both screens, so it shows
   // the same.
-  bool sameRow(const Screen& other, int row) const {
-    return std::memcmp(&cells_[cellIndex(row, 1)], &other.cells_[cellIndex(row, 1)], TEXT_COLUMNS) == 0 &&
-           raster_.sameRow(other.raster_, row);
-  }
+  bool sameRow(const Screen& other, int row) const;
 
  private:
+  // Columns [begin, end) of a row, counted from 0; empty when begin >= end, and the empty
+  // span joins any other as nothing.
+  struct Span {
+    std::uint8_t begin = TEXT_COLUMNS, end = 0;
+    int count() const { return end > begin ? end - begin : 0; }
+    Span joined(Span other) const { return {std::min(begin, other.begin), std::max(end, other.end)}; }
+  };
+
   static int cellIndex(int row, int column) { return (row - 1) * TEXT_COLUMNS + (column - 1); }
   void scrollWindow();
+  // Notes that cells `column` to `column + count - 1` of `row` may now hold something.
+  void use(int row, int column, int count) {
+    Span& span = used_[static_cast<std::size_t>(row - 1)];
+    span =
+        span.joined({static_cast<std::uint8_t>(column - 1), static_cast<std::uint8_t>(column - 1 + count)});
+  }
+  Span usedWith(const Screen& other, int row) const {
+    const auto i = static_cast<std::size_t>(row - 1);
+    return used_[i].joined(other.used_[i]);
+  }
 
   ScreenMode mode_ = ScreenMode::TextMode;
   Raster raster_;
   std::array<std::uint8_t, TEXT_ROWS * TEXT_COLUMNS> cells_;
   Cursor cursor_;
   EditMark mark_ = EditMark::None;
+  std::array<Span, TEXT_ROWS> used_{};  // outside them: blank codes, clear pixels, no notes
 };

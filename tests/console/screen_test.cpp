@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <random>
 #include <string>
 
 #include "console/cp437.h"
@@ -300,6 +301,66 @@ TEST(ScreenLines, RefusedInTextMode) {
   Screen s;
   EXPECT_FALSE(s.drawLine(0, 0, 10, 0));
   EXPECT_EQ(setPixels(s.raster()), 0);
+}
+
+// Every byte of the value: the whole raster, every code, the cursor, the mode and the mark.
+bool sameInEveryByte(const Screen& a, const Screen& b) {
+  if (!(a.raster() == b.raster()) || a.cursor() != b.cursor() || a.mode() != b.mode() || a.mark() != b.mark())
+    return false;
+  for (int r = 1; r <= TEXT_ROWS; ++r)
+    if (a.codes(r, 1, TEXT_COLUMNS) != b.codes(r, 1, TEXT_COLUMNS)) return false;
+  return true;
+}
+
+bool sameRowInEveryByte(const Screen& a, const Screen& b, int r) {
+  for (int c = 1; c <= TEXT_COLUMNS; ++c)
+    if (a.raster().cellWord(r, c) != b.raster().cellWord(r, c)) return false;
+  return a.codes(r, 1, TEXT_COLUMNS) == b.codes(r, 1, TEXT_COLUMNS);
+}
+
+// Clearing, copying and comparing pass over the cells each screen has used only; whatever
+// was written, drawn (off the raster too) or scrolled, they agree with the whole value.
+TEST(ScreenValue, ClearCopyAndCompareAgreeWithEveryByte) {
+  std::mt19937 random(25);
+  const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const Screen blank = graphicsScreen();
+  Screen a = graphicsScreen(), b = graphicsScreen();
+  for (int step = 0; step < 4000; ++step) {
+    Screen& s = pick(0, 1) == 0 ? a : b;
+    switch (pick(0, 9)) {
+      case 0:
+        s.clearScreen();
+        ASSERT_TRUE(sameInEveryByte(s, blank)) << step;
+        for (int r = 1; r <= TEXT_ROWS; ++r) ASSERT_FALSE(s.raster().drawnOn(r, 1, TEXT_COLUMNS)) << step;
+        break;
+      case 1:
+        s.drawLine(pick(-900, 1500), pick(-900, 1100), pick(-900, 1500), pick(-900, 1100));
+        break;
+      case 2:
+        s.drawLine(pick(0, 639), pick(0, 199), pick(0, 639), pick(0, 199));
+        break;
+      case 3:
+        s.newLine();  // scrolls from rows 24 and 25
+        break;
+      case 5:
+        s.writeChar(pick(0, 2) != 0 ? BLANK : 'z');
+        break;
+      case 4: {
+        Screen& other = &s == &a ? b : a;
+        other = s;
+        ASSERT_TRUE(sameInEveryByte(other, s)) << step;
+        break;
+      }
+      default: {
+        s.moveCursor(pick(1, TEXT_ROWS), pick(1, TEXT_COLUMNS));
+        // Mostly blanks, so that equal screens come to have used different cells.
+        const char code = pick(0, 2) != 0 ? ' ' : static_cast<char>('a' + pick(0, 3));
+        s.writeText(std::string(static_cast<std::size_t>(pick(1, 12)), code));
+      }
+    }
+    ASSERT_EQ(a == b, sameInEveryByte(a, b)) << step;
+    for (int r = 1; r <= TEXT_ROWS; ++r) ASSERT_EQ(a.sameRow(b, r), sameRowInEveryByte(a, b, r)) << step;
+  }
 }
 
 TEST(ScreenMark, DisplayPixelsInvertsTheCursorCellOnly) {
