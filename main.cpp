@@ -18,6 +18,7 @@
 #include "platform/plain/plain_host.h"
 #include "platform/posix/standard_streams.h"
 #include "platform/posix/window_launcher.h"
+#include "platform/stream/background_writer.h"
 #include "platform/stream/stdin_keys.h"
 #include "platform/stream/stream_host.h"
 #include "platform/terminal/term_graphics.h"
@@ -80,8 +81,11 @@ int runWithStandardStreams(std::optional<GraphicsProtocol> graphics) {
   const bool inputTerminal = isatty(STDIN_FILENO) == 1;
   const bool outputTerminal = isatty(STDOUT_FILENO) == 1;
   if (!inputTerminal && !outputTerminal) {
-    // Nobody sees a snapshot before the program waits for a key: they are held until then.
-    StreamHost stream(writeToStandardOutput, StreamHost::Writes::Held);
+    // Nobody sees a snapshot before the program waits for a key: they are held until then,
+    // and into a file or a pipe every full block is written behind while the program goes on.
+    BackgroundWriter behind(writeToStandardOutput);
+    StreamHost stream(writeToStandardOutput, StreamHost::Writes::Held,
+                      writesTakeTime(STDOUT_FILENO) ? &behind : nullptr);
     StdinKeys keys(STDIN_FILENO, [&stream] { stream.flush(); });
     return runOn(stream, keys);
   }

@@ -69,7 +69,7 @@ void Console::fatalError(std::string_view message, std::string_view place) {
 
 void Console::breakStop() {
   screen_.setMark(EditMark::None);
-  for (char c : std::string_view("*Break*")) screen_.writeChar(static_cast<std::uint8_t>(c));
+  screen_.writeChars("*Break*");
   presenter_.present(screen_, Moment::StopMessage);
   stopAfterMessage(ProgramEndReason::Break, "*Break*");
 }

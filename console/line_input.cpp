@@ -98,9 +98,8 @@ class LineView {
 // again at the cursor's new place, as often as it takes.
 std::string Console::inputLine(std::string_view prompt) {
   for (;;) {
-    for (char c : prompt) screen_.writeChar(codeOf(c));
-    screen_.writeChar(codeOf('?'));
-    screen_.writeChar(BLANK);
+    screen_.writeChars(prompt);
+    screen_.writeChars("? ");
     const std::string line = editLine();
     screen_.newLine();
     Field field = readField(line, 0);

@@ -90,11 +90,16 @@ void Screen::scrollWindow() {
 }
 
 // A text that does not fit on the rest of the row starts on the next one, unless the
-// cursor is already at column 1; a longer text then simply wraps. Each piece that fits
-// on the row is written as writeChar would write it, without its wrap test per character.
+// cursor is already at column 1; a longer text then simply wraps.
 void Screen::writeText(std::string_view text) {
   const int columnsLeft = WRAP_PENDING_COLUMN - cursor_.column;
   if (static_cast<int>(text.size()) > columnsLeft && cursor_.column != 1) newLine();
+  writeChars(text);
+}
+
+// Each piece that fits on the row is written as writeChar would write it, without its wrap
+// test per character.
+void Screen::writeChars(std::string_view text) {
   while (!text.empty()) {
     if (cursor_.column == WRAP_PENDING_COLUMN) newLine();
     const std::size_t fits = std::min<std::size_t>(text.size(), WRAP_PENDING_COLUMN - cursor_.column);

@@ -56,6 +56,8 @@ class Screen {
   void newLine();
   // The text at the cursor after the fit check; writeLine adds a line end.
   void writeText(std::string_view text);
+  // The codes at the cursor as writeChar writes them one after the other, with no fit check.
+  void writeChars(std::string_view codes);
   void writeLine(std::string_view text);
   // A solid line in colour 1; false, and nothing drawn, in text mode.
   bool drawLine(int x1, int y1, int x2, int y2);

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,3 +69,8 @@ void writeAll(int fd, std::string_view bytes) {
 }
 
 void writeToStandardOutput(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }
+
+bool writesTakeTime(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && !S_ISCHR(status.st_mode);
+}

@@ -44,3 +44,6 @@ void writeAll(int fd, std::string_view bytes);
 
 // writeAll to standard output, where the stream host writes its snapshots.
 void writeToStandardOutput(std::string_view bytes);
+// True when writing to `fd` takes time worth doing something else in: a file or a pipe,
+// not a device (the null device takes every write at once).
+bool writesTakeTime(int fd);

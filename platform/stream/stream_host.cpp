@@ -5,7 +5,8 @@
 
 // The held bytes stay in one block, allocated once: the last snapshot may take them past
 // HELD_BYTES by at most a snapshot of 25 full rows of three-byte characters.
-StreamHost::StreamHost(WriteText write, Writes writes) : write_(std::move(write)), writes_(writes) {
+StreamHost::StreamHost(WriteText write, Writes writes, Behind* behind)
+    : write_(std::move(write)), writes_(writes), behind_(behind) {
   if (writes_ == Writes::Held) held_.reserve(HELD_BYTES + TEXT_ROWS * (TEXT_COLUMNS * 3 + 1) + 2);
 }
 
@@ -26,7 +27,13 @@ void StreamHost::present(const Screen& screen, Moment moment) {
   last_ = 1 - last_;
   if (sameText) return;
   held_ += next.text;
-  if (writes_ == Writes::AtOnce || held_.size() >= HELD_BYTES) flush();
+  if (writes_ == Writes::AtOnce) {
+    flush();
+  } else if (held_.size() >= HELD_BYTES) {
+    if (behind_ == nullptr) return flush();
+    const Dropped dropped{held_};
+    behind_->writeBehind(held_);
+  }
 }
 
 // A row nothing was drawn on is read from its codes alone, which costs less than comparing
@@ -50,13 +57,10 @@ void StreamHost::replaceText(Shown& shown, const Screen& screen) {
   shown.rowStarts = starts;
 }
 
-// The held bytes are dropped even when the write fails (which ends the program), so that
+// The held bytes are dropped even when a write fails (which ends the program), so that
 // `restore` has nothing to write again.
 void StreamHost::flush() {
-  if (held_.empty()) return;
-  struct Dropped {
-    std::string& held;
-    ~Dropped() { held.clear(); }
-  } dropped{held_};
-  write_(held_);
+  const Dropped dropped{held_};
+  if (behind_ != nullptr) behind_->settle();
+  if (!held_.empty()) write_(held_);
 }

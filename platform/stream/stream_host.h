@@ -17,17 +17,31 @@
 //
 // Holding, the host gathers due snapshots and writes them in one go when they reach
 // HELD_BYTES, when `flush` is called (the key source calls it before it blocks for a key or
-// pauses) and at `restore`; without holding, each is written when it is due. The snapshots
-// are the same on every operating system; only their writing is the host's.
+// pauses) and at `restore`; without holding, each is written when it is due. A block that
+// reaches HELD_BYTES can be written behind, while the program makes the next one; `flush`
+// then waits for it before it writes. The snapshots are the same on every operating
+// system; only their writing is the host's.
 class StreamHost : public Presenter {
  public:
   enum class Writes { AtOnce, Held };
-  static constexpr std::size_t HELD_BYTES = 64 * 1024;
+  static constexpr std::size_t HELD_BYTES = 128 * 1024;
 
   // Writes a whole text, or ends the program (ProgramEnd) when it cannot.
   using WriteText = std::function<void(std::string_view)>;
+  // Where full blocks of held snapshots go to be written behind. `writeBehind` takes the
+  // block and leaves it empty; `settle` returns once every block taken is written. A block
+  // whose write failed ends the program (ProgramEnd) from the next of the two calls.
+  class Behind {
+   public:
+    virtual void writeBehind(std::string& block) = 0;
+    virtual void settle() = 0;
 
-  StreamHost(WriteText write, Writes writes);
+   protected:
+    ~Behind() = default;
+  };
+
+  // `behind`, if given, must outlive the host.
+  StreamHost(WriteText write, Writes writes, Behind* behind = nullptr);
   void present(const Screen& screen, Moment moment) override;
   void bell(const Screen&) override {}  // a text stream has no bell
   bool outputIsConsole() const override { return false; }
@@ -42,6 +56,11 @@ class StreamHost : public Presenter {
   void flush();
 
  private:
+  // Empties the held bytes when it goes out of scope, however that happens.
+  struct Dropped {
+    std::string& held;
+    ~Dropped() { held.clear(); }
+  };
   // A screen that was due and its snapshot text, kept so that a screen that comes back (the
   // menu after every report) is compared rather than turned into text again, and so are its
   // rows drawn on (the frame rows of one report sheet and the next).
@@ -57,6 +76,7 @@ class StreamHost : public Presenter {
 
   WriteText write_;
   Writes writes_;
+  Behind* behind_;
   // shown_[last_] is the last screen due, whose text is the last snapshot; the other is the
   // one before it.
   std::array<Shown, 2> shown_;

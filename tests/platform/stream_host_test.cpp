@@ -139,7 +139,7 @@ TEST(StreamHost, RowsDrawnOnAreCopiedOnlyWhenTheScreenBeforeTheLastShowsThemAlik
   }
 }
 
-TEST(StreamHost, HoldsSnapshotsUntilFlushedOrRestoredAndWritesWhenTheyReach64KB) {
+TEST(StreamHost, HoldsSnapshotsUntilFlushedOrRestoredAndWritesThemWhenTheyFillABlock) {
   Pipe pipe;
   StreamHost host(writesTo(pipe.writer()), StreamHost::Writes::Held);
   host.present(screenWith("one"), Moment::PollKey);
@@ -155,7 +155,7 @@ TEST(StreamHost, HoldsSnapshotsUntilFlushedOrRestoredAndWritesWhenTheyReach64KB)
   EXPECT_EQ(pipe.drain(), "") << "nothing is written twice";
 
   // Full rows, so that each snapshot is about 2 KB: the first write comes with the snapshot
-  // that brings the held bytes to 64 KB, and holds all of them.
+  // that brings the held bytes to a full block, and holds all of them.
   std::size_t held = 0;
   int count = 0;
   std::string written;
@@ -165,7 +165,7 @@ TEST(StreamHost, HoldsSnapshotsUntilFlushedOrRestoredAndWritesWhenTheyReach64KB)
     ++count;
     host.present(screen, Moment::PollKey);
     written = pipe.drain();
-    ASSERT_LE(held - snapshotOf(screen).size(), StreamHost::HELD_BYTES) << "held past 64 KB";
+    ASSERT_LE(held - snapshotOf(screen).size(), StreamHost::HELD_BYTES) << "held past a full block";
   }
   EXPECT_GE(held, StreamHost::HELD_BYTES);
   EXPECT_EQ(written.size(), held);
