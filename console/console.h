@@ -44,6 +44,8 @@ class Console {
   [[noreturn]] void fatalError(std::string_view message, std::string_view place);
 
   const Screen& screen() const { return screen_; }
+  // Puts back a screen drawn before, as drawing it again would leave it.
+  void showScreen(const Screen& screen) { screen_ = screen; }
 
  private:
   // Edits one line from the cursor until Enter and returns it as typed.

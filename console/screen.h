@@ -84,6 +84,10 @@ class Screen {
   EditMark mark() const { return mark_; }
   void setMark(EditMark mark) { mark_ = mark; }
 
+  // The last column of `row` that may hold anything but a blank code on clear pixels, or 0:
+  // the cells after it show blanks.
+  int lastUsedColumn(int row) const { return used_[static_cast<std::size_t>(row - 1)].end; }
+
   bool operator==(const Screen& other) const;
   // True when text row `row` holds the same codes and pixels in both screens, so it shows
   // the same.

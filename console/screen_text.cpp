@@ -61,10 +61,16 @@ unsigned quarters(std::uint64_t word) {
   return joinMask != 0 ? BOX_BY_JOINS[joinMask] : BLOCK_BY_QUARTERS[quarterMask];
 }
 
+// The runs of a row up to the one holding the last column the screen has used; the cells
+// after them show blanks.
+int usedRunsEnd(const Screen& screen, int row) {
+  return (screen.lastUsedColumn(row) + ROW_RUN - 1) / ROW_RUN * ROW_RUN;
+}
+
 // The last column of a row that holds anything, a code other than the blank or a set
 // pixel, or 0 for a row of blank cells; the cells after it show blanks.
 int lastUsedColumn(const Screen& screen, int row) {
-  for (int run = TEXT_COLUMNS - ROW_RUN + 1; run >= 1; run -= ROW_RUN) {
+  for (int run = usedRunsEnd(screen, row) - ROW_RUN + 1; run >= 1; run -= ROW_RUN) {
     if (screen.cellsBlank(row, run, ROW_RUN)) continue;
     for (int column = run + ROW_RUN - 1;; --column)
       if (!screen.cellsBlank(row, column, 1)) return column;
@@ -95,22 +101,21 @@ char* putCodes(char* end, std::string_view codes) {
 }
 
 // A row that nothing was drawn on shows each cell's own character: its pixels are its
-// glyphs, so its codes alone give the text and no pixel is looked at.
+// glyphs, so its codes alone give the text and no pixel is looked at. Where the codes up to
+// the last that is not a blank are all printable ASCII, as most rows' are, they are the text.
 void appendUndrawnRow(std::string& out, const Screen& screen, int row) {
-  const std::string_view codes = screen.codes(row, 1, TEXT_COLUMNS);
-  // Up to the last run of eight codes that are not all blanks, eight codes read as one word.
-  constexpr std::uint64_t BLANKS = BLANK * 0x0101010101010101u;
-  static_assert(ROW_RUN == sizeof BLANKS);
-  const auto blankRun = [&](std::size_t end) {
-    std::uint64_t eight;
-    std::memcpy(&eight, codes.data() + end - ROW_RUN, ROW_RUN);
-    return eight == BLANKS;
-  };
-  std::size_t used = TEXT_COLUMNS;
-  while (used != 0 && blankRun(used)) used -= ROW_RUN;
-  if (used == 0) return;
+  std::string_view codes = screen.codes(row, 1, screen.lastUsedColumn(row));
+  while (!codes.empty() && codes.back() == ' ') codes.remove_suffix(1);
+  std::size_t run = 0;
+  while (run + ROW_RUN <= codes.size() && shown_row::printableAscii(codes.substr(run, ROW_RUN)))
+    run += ROW_RUN;
+  const auto printable = [](char code) { return code >= ' ' && code <= '~'; };
+  if (std::all_of(codes.begin() + static_cast<std::ptrdiff_t>(run), codes.end(), printable)) {
+    out.append(codes);
+    return;
+  }
   char buffer[TEXT_COLUMNS * 4];
-  char* end = putCodes(buffer, codes.substr(0, used));
+  char* end = putCodes(buffer, codes);
   while (end != buffer && end[-1] == ' ') --end;
   out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
@@ -119,6 +124,7 @@ void appendUndrawnRow(std::string& out, const Screen& screen, int row) {
 
 // Every snapshot of the stream host passes here for the rows it does not already have.
 void appendRowText(std::string& out, const Screen& screen, int row) {
+  if (screen.lastUsedColumn(row) == 0) return;
   if (!screen.raster().drawnOn(row, 1, TEXT_COLUMNS)) return appendUndrawnRow(out, screen, row);
   const int last = lastUsedColumn(screen, row);
   if (last == 0) return;

@@ -1,6 +1,7 @@
 // The lookup program: start, main menu, the searches it offers, the report sheet and quitting.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,7 @@ class LookupProgram {
   Console& console_;
   ElementCatalogue catalogue_;
   int foundIndex_ = 0;
+  std::optional<Screen> menuScreen_;  // the menu as first drawn
 };
 
 // The symbol as the report sheet shows it: its first letter a capital (`Fe` for `fe`).

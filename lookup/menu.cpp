@@ -39,13 +39,17 @@ void LookupProgram::runProgram() {
   menuLoop();
 }
 
+// Whatever the screen showed before, clearing it makes the menu the same screen every time:
+// it is drawn once, and after that the screen drawn is put back.
 void LookupProgram::drawMenu() {
   console_.setMode(ScreenMode::GraphicsMode);
-  console_.clearScreen();
   foundIndex_ = 0;
+  if (menuScreen_) return console_.showScreen(*menuScreen_);
+  console_.clearScreen();
   drawLines(console_, MENU_LINES);
   writePlaced(console_, MENU_TITLE);
   for (const MenuItem& item : MENU_ITEMS) writePlaced(console_, {item.row, item.column, item.label});
+  menuScreen_ = console_.screen();
 }
 
 // The only loop of the program: a search comes back here after its result screen has

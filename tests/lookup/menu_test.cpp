@@ -1,6 +1,8 @@
 // The start sequence, the main menu and its dispatch, and quitting.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/session.h"
 
 namespace {
@@ -34,6 +36,23 @@ TEST(MainMenu, TextsAndLinesStandWhereTheyBelong) {
     EXPECT_FALSE(r.pixel(x, y)) << x << "," << y;
   EXPECT_EQ(menu.cell(2, 22), '*');
   EXPECT_EQ(menu.cell(15, 20), '(');
+}
+
+// The menu after a report sheet, after the not-found screen and after a prompt's screen is
+// the first one in every pixel, code and the cursor, however much the screen between held.
+TEST(MainMenu, DrawnAgainIsTheFirstMenuExactly) {
+  HeadlessHost host;
+  host.type("nIron\r ").type("sXx\r ").type("a103\r ").type("q");
+  runSession(host);
+  std::vector<const Screen*> menus;
+  for (const auto& frame : host.frames)
+    if (frame.moment == Moment::PollKey && screenText(frame.screen) == screenText(host.frames.front().screen))
+      menus.push_back(&frame.screen);
+  ASSERT_EQ(menus.size(), 4u);
+  for (const Screen* menu : menus) {
+    EXPECT_EQ(*menu, *menus.front());
+    EXPECT_TRUE(menu->raster() == menus.front()->raster());
+  }
 }
 
 TEST(MainMenu, OnlyTheMenuLettersAct) {
