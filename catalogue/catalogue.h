@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "catalogue/element_records.h"
 #include "console/read_field.h"
@@ -147,21 +148,28 @@ struct CompiledCatalogue {
 };
 
 // Stores the reads of `catalogueTextBytes` into slots 1 to ELEMENT_COUNT; slots 0 and 104
-// stay empty. Evaluated when the program is compiled, a text that does not fit is an error
-// there.
+// stay empty. The values of one column stand together, in the order of the slots, so that a
+// search, which reads one column, reads few lines of memory. Evaluated when the program is
+// compiled, a text that does not fit is an error there.
 template <std::size_t Bytes>
 constexpr CompiledCatalogue<Bytes> compileCatalogue(std::span<const std::string_view> lines) {
+  constexpr std::size_t COLUMNS = RECORD_COLUMNS.size();
+  std::array<std::size_t, COLUMNS> next{};  // where each column's next value goes
+  RecordReader sizes(lines);
+  for (std::size_t slot = 1; slot <= ELEMENT_COUNT; ++slot)
+    for (std::size_t column = 0; column < COLUMNS; ++column) next[column] += sizes.next().size();
+  std::size_t start = 0;
+  for (std::size_t& column : next) start += std::exchange(column, start);
+  if (start > Bytes || start > UINT16_MAX) throw std::length_error("the catalogue's values do not fit its text");
+
   CompiledCatalogue<Bytes> compiled;
   RecordReader reader(lines);
-  std::size_t used = 0;
   for (std::size_t slot = 1; slot <= ELEMENT_COUNT; ++slot) {
-    for (std::size_t column = 0; column < RECORD_COLUMNS.size(); ++column) {
+    for (std::size_t column = 0; column < COLUMNS; ++column) {
       const std::string_view value = reader.next();
-      if (value.size() > Bytes - used || used > UINT16_MAX || value.size() > UINT16_MAX)
-        throw std::length_error("the catalogue's values do not fit its text");
-      compiled.spans[column][slot] = {static_cast<std::uint16_t>(used),
+      compiled.spans[column][slot] = {static_cast<std::uint16_t>(next[column]),
                                       static_cast<std::uint16_t>(value.size())};
-      for (const char c : value) compiled.text[used++] = c;
+      for (const char c : value) compiled.text[next[column]++] = c;
     }
   }
   return compiled;
