@@ -58,17 +58,24 @@ class Raster {
     drawn_[cellNumber(row, column)] = 0;
   }
   // Sets consecutive cells of a row, from `column` on, to the glyphs of these codes, and
-  // copies the codes to `cells`; they must fit on the row. The texts are short: each cell's
-  // glyph, note and code are stored together, with no call for a few bytes.
+  // copies the codes to `cells`; they must fit on the row. The texts are short, so no call
+  // is made for a few bytes: the codes and notes of eight cells are stored as one word each,
+  // then the eight glyphs; the cells after the last eight one by one.
   void setCells(int row, int column, std::string_view codes, std::uint8_t* cells) {
     std::uint8_t* bits = &bits_[cellIndex(row, column)];
     std::uint8_t* drawn = &drawn_[cellNumber(row, column)];
-    for (const char code : codes) {
-      const auto c = static_cast<std::uint8_t>(code);
-      std::memcpy(bits, GLYPHS[c].data(), sizeof(Glyph));
-      bits += 8;
-      *drawn++ = 0;
-      *cells++ = c;
+    const auto* text = reinterpret_cast<const std::uint8_t*>(codes.data());
+    const std::size_t count = codes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+      std::memcpy(cells + i, text + i, 8);
+      std::memset(drawn + i, 0, 8);
+      for (std::size_t k = i; k < i + 8; ++k) std::memcpy(bits + k * 8, GLYPHS[text[k]].data(), sizeof(Glyph));
+    }
+    for (; i < count; ++i) {
+      std::memcpy(bits + i * 8, GLYPHS[text[i]].data(), sizeof(Glyph));
+      drawn[i] = 0;
+      cells[i] = text[i];
     }
   }
   // False when the pixels of cells `column` to `column + count - 1` of text row `row` are
