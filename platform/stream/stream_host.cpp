@@ -44,7 +44,8 @@ void StreamHost::replaceText(Shown& shown, const Screen& screen) {
   for (int row = 1; row <= TEXT_ROWS; ++row) {
     const auto i = static_cast<std::size_t>(row - 1);
     starts[i] = building_.size();
-    if (shown.any && screen.raster().drawnOn(row, 1, TEXT_COLUMNS) && screen.sameRow(shown.screen, row)) {
+    if (screen.lastUsedColumn(row) != 0 && shown.any && screen.raster().drawnOn(row, 1, TEXT_COLUMNS) &&
+        screen.sameRow(shown.screen, row)) {
       building_.append(shown.text, shown.rowStarts[i], shown.rowStarts[i + 1] - shown.rowStarts[i]);
     } else {
       appendRowText(building_, screen, row);
