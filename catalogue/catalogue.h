@@ -160,7 +160,8 @@ constexpr CompiledCatalogue<Bytes> compileCatalogue(std::span<const std::string_
     for (std::size_t column = 0; column < COLUMNS; ++column) next[column] += sizes.next().size();
   std::size_t start = 0;
   for (std::size_t& column : next) start += std::exchange(column, start);
-  if (start > Bytes || start > UINT16_MAX) throw std::length_error("the catalogue's values do not fit its text");
+  if (start > Bytes || start > UINT16_MAX)
+    throw std::length_error("the catalogue's values do not fit its text");
 
   CompiledCatalogue<Bytes> compiled;
   RecordReader reader(lines);

@@ -70,7 +70,8 @@ class Raster {
     for (; i + 8 <= count; i += 8) {
       std::memcpy(cells + i, text + i, 8);
       std::memset(drawn + i, 0, 8);
-      for (std::size_t k = i; k < i + 8; ++k) std::memcpy(bits + k * 8, GLYPHS[text[k]].data(), sizeof(Glyph));
+      for (std::size_t k = i; k < i + 8; ++k)
+        std::memcpy(bits + k * 8, GLYPHS[text[k]].data(), sizeof(Glyph));
     }
     for (; i < count; ++i) {
       std::memcpy(bits + i * 8, GLYPHS[text[i]].data(), sizeof(Glyph));

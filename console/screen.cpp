@@ -8,13 +8,24 @@
 
 Screen::Screen() { cells_.fill(BLANK); }
 
+Screen::Screen(const Screen& other)
+    : mode_(other.mode_),
+      raster_(other.raster_),
+      cells_(other.cells_),
+      cursor_(other.cursor_),
+      mark_(other.mark_),
+      used_(other.used_),
+      sameness_(other.sameness()) {}
+
 void Screen::setMode(ScreenMode mode) {
   if (mode == mode_) return;
+  changed();
   mode_ = mode;
   clearScreen();
 }
 
 void Screen::clearScreen() {
+  changed();
   for (int row = 1; row <= TEXT_ROWS; ++row) {
     Span& span = used_[static_cast<std::size_t>(row - 1)];
     if (span.count() == 0) continue;
@@ -27,7 +38,7 @@ void Screen::clearScreen() {
 
 // Outside the spans of both screens each holds blanks on clear pixels already.
 Screen& Screen::operator=(const Screen& other) {
-  if (this == &other) return *this;
+  if (this == &other || (sameness_ && sameness_ == other.sameness_)) return *this;
   for (int row = 1; row <= TEXT_ROWS; ++row) {
     const Span span = usedWith(other, row);
     if (span.count() == 0) continue;
@@ -38,10 +49,12 @@ Screen& Screen::operator=(const Screen& other) {
   mode_ = other.mode_;
   cursor_ = other.cursor_;
   mark_ = other.mark_;
+  sameness_ = other.sameness();
   return *this;
 }
 
 bool Screen::operator==(const Screen& other) const {
+  if (sameness_ && sameness_ == other.sameness_) return true;
   if (mode_ != other.mode_ || cursor_ != other.cursor_ || mark_ != other.mark_) return false;
   for (int row = 1; row <= TEXT_ROWS; ++row)
     if (!sameRow(other, row)) return false;
@@ -57,12 +70,14 @@ bool Screen::sameRow(const Screen& other, int row) const {
 
 bool Screen::moveCursor(int row, int column) {
   if (row < 1 || row > TEXT_ROWS || column < 1 || column > TEXT_COLUMNS) return false;
+  changed();
   cursor_ = {row, column};
   return true;
 }
 
 // The whole cell is rewritten with the glyph, so lines that crossed it are gone there.
 void Screen::writeChar(std::uint8_t code) {
+  changed();
   if (cursor_.column == WRAP_PENDING_COLUMN) newLine();
   raster_.setCell(cursor_.row, cursor_.column, GLYPHS[code]);
   cells_[cellIndex(cursor_.row, cursor_.column)] = code;
@@ -71,6 +86,7 @@ void Screen::writeChar(std::uint8_t code) {
 }
 
 void Screen::newLine() {
+  changed();
   cursor_.column = 1;
   if (cursor_.row >= WINDOW_BOTTOM) {
     scrollWindow();
@@ -100,6 +116,7 @@ void Screen::writeText(std::string_view text) {
 // Each piece that fits on the row is written as writeChar would write it, without its wrap
 // test per character.
 void Screen::writeChars(std::string_view text) {
+  changed();
   while (!text.empty()) {
     if (cursor_.column == WRAP_PENDING_COLUMN) newLine();
     const std::size_t fits = std::min<std::size_t>(text.size(), WRAP_PENDING_COLUMN - cursor_.column);
@@ -118,6 +135,7 @@ void Screen::writeLine(std::string_view text) {
 
 bool Screen::drawLine(int x1, int y1, int x2, int y2) {
   if (mode_ != ScreenMode::GraphicsMode) return false;
+  changed();
   raster_.drawLine(x1, y1, x2, y2);
   // Every pixel the line sets lies in its end points' box, clipped to the raster.
   const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), SCREEN_WIDTH - 1);

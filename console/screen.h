@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "console/raster.h"
@@ -41,7 +42,7 @@ struct Cursor {
 class Screen {
  public:
   Screen();
-  Screen(const Screen&) = default;
+  Screen(const Screen& other);
   Screen& operator=(const Screen& other);
 
   // Switches mode; the same mode changes nothing, another one blanks the screen.
@@ -82,7 +83,10 @@ class Screen {
   Raster displayPixels() const;
 
   EditMark mark() const { return mark_; }
-  void setMark(EditMark mark) { mark_ = mark; }
+  void setMark(EditMark mark) {
+    changed();
+    mark_ = mark;
+  }
 
   // The last column of `row` that may hold anything but a blank code on clear pixels, or 0:
   // the cells after it show blanks.
@@ -104,6 +108,15 @@ class Screen {
 
   static int cellIndex(int row, int column) { return (row - 1) * TEXT_COLUMNS + (column - 1); }
   void scrollWindow();
+  // Every change ends the screen's sameness with the screens it was copied from or to.
+  void changed() {
+    if (sameness_) sameness_.reset();
+  }
+  // The mark this screen shares with its copies, made when it is first copied.
+  const std::shared_ptr<const char>& sameness() const {
+    if (!sameness_) sameness_ = std::make_shared<const char>();
+    return sameness_;
+  }
   // Notes that cells `column` to `column + count - 1` of `row` may now hold something.
   void use(int row, int column, int count) {
     Span& span = used_[static_cast<std::size_t>(row - 1)];
@@ -121,4 +134,8 @@ class Screen {
   Cursor cursor_;
   EditMark mark_ = EditMark::None;
   std::array<Span, TEXT_ROWS> used_{};  // outside them: blank codes, clear pixels, no notes
+  // Shared by screens copied from one another and unchanged since, which are equal without a
+  // look at their cells; none while the screen changes. Kept alive by the screens sharing
+  // it, so a new mark is never mistaken for one gone.
+  mutable std::shared_ptr<const char> sameness_;
 };

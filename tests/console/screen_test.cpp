@@ -318,21 +318,25 @@ bool sameRowInEveryByte(const Screen& a, const Screen& b, int r) {
   return a.codes(r, 1, TEXT_COLUMNS) == b.codes(r, 1, TEXT_COLUMNS);
 }
 
-// Clearing, copying and comparing pass over the cells each screen has used only; whatever
-// was written, drawn (off the raster too) or scrolled, they agree with the whole value.
+// Clearing, copying and comparing pass over the cells each screen has used only, and screens
+// copied from one another compare equal at once until one changes; whatever was written,
+// drawn (off the raster too), scrolled, marked or switched, they agree with the whole value.
 TEST(ScreenValue, ClearCopyAndCompareAgreeWithEveryByte) {
   std::mt19937 random(25);
   const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-  const Screen blank = graphicsScreen();
   Screen a = graphicsScreen(), b = graphicsScreen();
   for (int step = 0; step < 4000; ++step) {
     Screen& s = pick(0, 1) == 0 ? a : b;
-    switch (pick(0, 9)) {
-      case 0:
+    switch (pick(0, 12)) {
+      case 0: {
         s.clearScreen();
+        Screen blank;
+        blank.setMode(s.mode());
+        blank.setMark(s.mark());
         ASSERT_TRUE(sameInEveryByte(s, blank)) << step;
         for (int r = 1; r <= TEXT_ROWS; ++r) ASSERT_FALSE(s.raster().drawnOn(r, 1, TEXT_COLUMNS)) << step;
         break;
+      }
       case 1:
         s.drawLine(pick(-900, 1500), pick(-900, 1100), pick(-900, 1500), pick(-900, 1100));
         break;
@@ -344,6 +348,16 @@ TEST(ScreenValue, ClearCopyAndCompareAgreeWithEveryByte) {
         break;
       case 5:
         s.writeChar(pick(0, 2) != 0 ? BLANK : 'z');
+        break;
+      case 6:
+        s.setMark(static_cast<EditMark>(pick(0, 2)));
+        break;
+      case 8:
+        s.moveCursor(pick(1, TEXT_ROWS), pick(1, TEXT_COLUMNS));
+        break;
+      case 7:
+        if (pick(0, 9) == 0)
+          s.setMode(s.mode() == ScreenMode::GraphicsMode ? ScreenMode::TextMode : ScreenMode::GraphicsMode);
         break;
       case 4: {
         Screen& other = &s == &a ? b : a;
