@@ -98,10 +98,6 @@ class Raster {
     return any == 0;
   }
 
-  void clear() {
-    bits_.fill(0);
-    drawn_.fill(0);
-  }
   // Moves text rows [top + 1, bottom] up by one row and blanks row `bottom`.
   void scrollRowsUp(int top, int bottom);
   // A solid line between two points, both included, clipped to the raster.

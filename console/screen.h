@@ -38,7 +38,9 @@ struct Cursor {
 // but a blank code on clear pixels: everything written or drawn there since the row was
 // last blank. Clearing, comparing and copying screens then pass over those spans only, not
 // over all 20 KB: a screen of this program fills about a third of its cells. The spans are
-// no part of the value; two equal screens may note different ones.
+// no part of the value; two equal screens may note different ones. A screen copied from
+// another shares a token with it until either changes, and two sharing one are equal
+// without a look at their cells (the menu put back is the menu kept, the copy a host kept).
 class Screen {
  public:
   Screen();
@@ -112,7 +114,7 @@ class Screen {
   void changed() {
     if (sameness_) sameness_.reset();
   }
-  // The mark this screen shares with its copies, made when it is first copied.
+  // The token this screen shares with its copies, made when it is first copied.
   const std::shared_ptr<const char>& sameness() const {
     if (!sameness_) sameness_ = std::make_shared<const char>();
     return sameness_;
@@ -136,6 +138,6 @@ class Screen {
   std::array<Span, TEXT_ROWS> used_{};  // outside them: blank codes, clear pixels, no notes
   // Shared by screens copied from one another and unchanged since, which are equal without a
   // look at their cells; none while the screen changes. Kept alive by the screens sharing
-  // it, so a new mark is never mistaken for one gone.
+  // it, so a new token is never mistaken for one gone.
   mutable std::shared_ptr<const char> sameness_;
 };
