@@ -2,6 +2,8 @@
 // over a host that presents the screen and delivers keystrokes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,14 +24,14 @@ class Console {
   // setMode to graphics where the display offers none, moveCursor outside 1..25 x 1..80 and
   // drawLine in text mode stop the program with "Illegal function call".
   void setMode(ScreenMode mode);
-  void clearScreen() { screen_.clearScreen(); }
+  void clearScreen();
   void moveCursor(int row, int column);
-  void writeChar(std::uint8_t code) { screen_.writeChar(code); }
-  void newLine() { screen_.newLine(); }
-  void writeText(std::string_view text) { screen_.writeText(text); }
-  void writeLine(std::string_view text) { screen_.writeLine(text); }
+  void writeChar(std::uint8_t code) { live().writeChar(code); }
+  void newLine() { live().newLine(); }
+  void writeText(std::string_view text) { live().writeText(text); }
+  void writeLine(std::string_view text) { live().writeLine(text); }
   void drawLine(int x1, int y1, int x2, int y2);
-  void beep() { presenter_.bell(screen_); }
+  void beep() { presenter_.bell(live()); }
 
   // The next keystroke as a key text, or the empty text when none is waiting.
   std::string pollKey();
@@ -43,9 +45,9 @@ class Console {
   // The fatal-error stop: the message with the place it arose, then, on the console, a key.
   [[noreturn]] void fatalError(std::string_view message, std::string_view place);
 
-  const Screen& screen() const { return screen_; }
+  const Screen& screen() const { return screens_[live_]; }
   // Puts back a screen drawn before, as drawing it again would leave it.
-  void showScreen(const Screen& screen) { screen_ = screen; }
+  void showScreen(const Screen& screen);
 
  private:
   // Edits one line from the cursor until Enter and returns it as typed.
@@ -60,7 +62,13 @@ class Console {
   [[noreturn]] void stopAfterMessage(ProgramEndReason reason, std::string message);
   [[noreturn]] void finish(ProgramEndReason reason, std::string message);
 
-  Screen screen_;
+  Screen& live() { return screens_[live_]; }
+
+  // The screen shown, and the one it replaced when it was last cleared: clearing starts on
+  // the other screen, so the one cleared away stays as it was, and a screen put back that
+  // was copied from it is copied back by the rows changed since (a menu and its prompt).
+  std::array<Screen, 2> screens_;
+  std::size_t live_ = 0;
   // The screen at the last poll that found nothing, until a key is read.
   std::optional<Screen> idleScreen_;
   Presenter& presenter_;

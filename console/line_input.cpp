@@ -98,14 +98,14 @@ class LineView {
 // again at the cursor's new place, as often as it takes.
 std::string Console::inputLine(std::string_view prompt) {
   for (;;) {
-    screen_.writeChars(prompt);
-    screen_.writeChars("? ");
+    live().writeChars(prompt);
+    live().writeChars("? ");
     const std::string line = editLine();
-    screen_.newLine();
+    live().newLine();
     Field field = readField(line, 0);
     if (field.end == FieldEnd::LineEnd) return std::move(field.text);
-    screen_.newLine();
-    screen_.writeLine("Redo from start");
+    live().newLine();
+    live().writeLine("Redo from start");
   }
 }
 
@@ -113,12 +113,12 @@ std::string Console::inputLine(std::string_view prompt) {
 // of input first take the cursor past the end of the line, where the stop writes its message.
 std::string Console::editLine() {
   LineEditor editor;
-  LineView view(screen_);
+  LineView view(live());
   view.placeCursor(editor.line(), editor.index());
   for (;;) {
-    screen_.setMark(editor.insertMode() ? EditMark::Insert : EditMark::Overwrite);
+    live().setMark(editor.insertMode() ? EditMark::Insert : EditMark::Overwrite);
     const std::optional<Keystroke> key = readEditKey();
-    screen_.setMark(EditMark::None);
+    live().setMark(EditMark::None);
     if (!key) {
       view.placeCursor(editor.line(), editor.line().size());
       fatalError("Input past end of file", "inputLine");

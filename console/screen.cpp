@@ -15,20 +15,20 @@ Screen::Screen(const Screen& other)
       cursor_(other.cursor_),
       mark_(other.mark_),
       used_(other.used_),
-      sameness_(other.sameness()) {}
+      sameness_(other.sameness()),
+      changedRows_(other.changedRows_) {}
 
 void Screen::setMode(ScreenMode mode) {
   if (mode == mode_) return;
-  changed();
   mode_ = mode;
   clearScreen();
 }
 
 void Screen::clearScreen() {
-  changed();
   for (int row = 1; row <= TEXT_ROWS; ++row) {
     Span& span = used_[static_cast<std::size_t>(row - 1)];
     if (span.count() == 0) continue;
+    changedRows_ |= rowBit(row);
     raster_.clearCells(row, span.begin + 1, span.count());
     std::memcpy(&cells_[cellIndex(row, 1)], BLANK_ROW.data(), TEXT_COLUMNS);
     span = {};
@@ -36,10 +36,13 @@ void Screen::clearScreen() {
   cursor_ = {};
 }
 
-// Outside the spans of both screens each holds blanks on clear pixels already.
+// Outside the spans of both screens each holds blanks on clear pixels already, and outside
+// the rows either changed since their shared copy both hold that copy's rows.
 Screen& Screen::operator=(const Screen& other) {
-  if (this == &other || (sameness_ && sameness_ == other.sameness_)) return *this;
+  if (this == &other) return *this;
+  const std::uint32_t rows = rowsToLookAt(other);
   for (int row = 1; row <= TEXT_ROWS; ++row) {
+    if ((rows & rowBit(row)) == 0) continue;
     const Span span = usedWith(other, row);
     if (span.count() == 0) continue;
     raster_.copyCells(other.raster_, row, span.begin + 1, span.count());
@@ -50,15 +53,21 @@ Screen& Screen::operator=(const Screen& other) {
   cursor_ = other.cursor_;
   mark_ = other.mark_;
   sameness_ = other.sameness();
+  changedRows_ = other.changedRows_;
   return *this;
 }
 
 bool Screen::operator==(const Screen& other) const {
-  if (sameness_ && sameness_ == other.sameness_) return true;
   if (mode_ != other.mode_ || cursor_ != other.cursor_ || mark_ != other.mark_) return false;
+  const std::uint32_t rows = rowsToLookAt(other);
   for (int row = 1; row <= TEXT_ROWS; ++row)
-    if (!sameRow(other, row)) return false;
+    if ((rows & rowBit(row)) != 0 && !sameRow(other, row)) return false;
   return true;
+}
+
+std::uint32_t Screen::rowsToLookAt(const Screen& other) const {
+  if (sameness_ && sameness_ == other.sameness_) return changedRows_ | other.changedRows_;
+  return ALL_ROWS;
 }
 
 bool Screen::sameRow(const Screen& other, int row) const {
@@ -70,14 +79,12 @@ bool Screen::sameRow(const Screen& other, int row) const {
 
 bool Screen::moveCursor(int row, int column) {
   if (row < 1 || row > TEXT_ROWS || column < 1 || column > TEXT_COLUMNS) return false;
-  changed();
   cursor_ = {row, column};
   return true;
 }
 
 // The whole cell is rewritten with the glyph, so lines that crossed it are gone there.
 void Screen::writeChar(std::uint8_t code) {
-  changed();
   if (cursor_.column == WRAP_PENDING_COLUMN) newLine();
   raster_.setCell(cursor_.row, cursor_.column, GLYPHS[code]);
   cells_[cellIndex(cursor_.row, cursor_.column)] = code;
@@ -86,7 +93,6 @@ void Screen::writeChar(std::uint8_t code) {
 }
 
 void Screen::newLine() {
-  changed();
   cursor_.column = 1;
   if (cursor_.row >= WINDOW_BOTTOM) {
     scrollWindow();
@@ -103,6 +109,7 @@ void Screen::scrollWindow() {
   std::fill_n(&cells_[cellIndex(WINDOW_BOTTOM, 1)], TEXT_COLUMNS, BLANK);
   std::copy(used_.begin() + 1, used_.begin() + WINDOW_BOTTOM, used_.begin());
   used_[WINDOW_BOTTOM - 1] = {};
+  changedRows_ |= rowBit(WINDOW_BOTTOM + 1) - 1;  // rows 1 to 24
 }
 
 // A text that does not fit on the rest of the row starts on the next one, unless the
@@ -116,7 +123,6 @@ void Screen::writeText(std::string_view text) {
 // Each piece that fits on the row is written as writeChar would write it, without its wrap
 // test per character.
 void Screen::writeChars(std::string_view text) {
-  changed();
   while (!text.empty()) {
     if (cursor_.column == WRAP_PENDING_COLUMN) newLine();
     const std::size_t fits = std::min<std::size_t>(text.size(), WRAP_PENDING_COLUMN - cursor_.column);
@@ -135,15 +141,16 @@ void Screen::writeLine(std::string_view text) {
 
 bool Screen::drawLine(int x1, int y1, int x2, int y2) {
   if (mode_ != ScreenMode::GraphicsMode) return false;
-  changed();
   raster_.drawLine(x1, y1, x2, y2);
   // Every pixel the line sets lies in its end points' box, clipped to the raster.
   const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), SCREEN_WIDTH - 1);
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), SCREEN_HEIGHT - 1);
   if (left > right || top > bottom) return true;
   const Span columns{static_cast<std::uint8_t>(left / 8), static_cast<std::uint8_t>(right / 8 + 1)};
-  for (int row = top / 8; row <= bottom / 8; ++row)
-    used_[static_cast<std::size_t>(row)] = used_[static_cast<std::size_t>(row)].joined(columns);
+  for (int row = top / 8 + 1; row <= bottom / 8 + 1; ++row) {
+    used_[static_cast<std::size_t>(row - 1)] = used_[static_cast<std::size_t>(row - 1)].joined(columns);
+    changedRows_ |= rowBit(row);
+  }
   return true;
 }
 

@@ -39,8 +39,9 @@ struct Cursor {
 // last blank. Clearing, comparing and copying screens then pass over those spans only, not
 // over all 20 KB: a screen of this program fills about a third of its cells. The spans are
 // no part of the value; two equal screens may note different ones. A screen copied from
-// another shares a token with it until either changes, and two sharing one are equal
-// without a look at their cells (the menu put back is the menu kept, the copy a host kept).
+// another shares a token with it and notes the rows it changes since: comparing or copying
+// two that share one looks at those rows only (the menu put back is the menu kept, the
+// copy a host kept, but for the row the search asked on).
 class Screen {
  public:
   Screen();
@@ -85,10 +86,7 @@ class Screen {
   Raster displayPixels() const;
 
   EditMark mark() const { return mark_; }
-  void setMark(EditMark mark) {
-    changed();
-    mark_ = mark;
-  }
+  void setMark(EditMark mark) { mark_ = mark; }
 
   // The last column of `row` that may hold anything but a blank code on clear pixels, or 0:
   // the cells after it show blanks.
@@ -110,20 +108,26 @@ class Screen {
 
   static int cellIndex(int row, int column) { return (row - 1) * TEXT_COLUMNS + (column - 1); }
   void scrollWindow();
-  // Every change ends the screen's sameness with the screens it was copied from or to.
-  void changed() {
-    if (sameness_) sameness_.reset();
-  }
-  // The token this screen shares with its copies, made when it is first copied.
+  static constexpr std::uint32_t rowBit(int row) { return std::uint32_t{1} << (row - 1); }
+  static constexpr std::uint32_t ALL_ROWS = (std::uint32_t{1} << TEXT_ROWS) - 1;
+  // The token this screen shares with its copies: a new one when it is first copied, or
+  // copied after it changed, so that its copies start with no rows changed.
   const std::shared_ptr<const char>& sameness() const {
-    if (!sameness_) sameness_ = std::make_shared<const char>();
+    if (!sameness_ || changedRows_ != 0) {
+      sameness_ = std::make_shared<const char>();
+      changedRows_ = 0;
+    }
     return sameness_;
   }
+  // The rows whose cells comparing or copying `other` must look at: those either changed
+  // since their shared copy, else all.
+  std::uint32_t rowsToLookAt(const Screen& other) const;
   // Notes that cells `column` to `column + count - 1` of `row` may now hold something.
   void use(int row, int column, int count) {
     Span& span = used_[static_cast<std::size_t>(row - 1)];
     span =
         span.joined({static_cast<std::uint8_t>(column - 1), static_cast<std::uint8_t>(column - 1 + count)});
+    changedRows_ |= rowBit(row);
   }
   Span usedWith(const Screen& other, int row) const {
     const auto i = static_cast<std::size_t>(row - 1);
@@ -136,8 +140,9 @@ class Screen {
   Cursor cursor_;
   EditMark mark_ = EditMark::None;
   std::array<Span, TEXT_ROWS> used_{};  // outside them: blank codes, clear pixels, no notes
-  // Shared by screens copied from one another and unchanged since, which are equal without a
-  // look at their cells; none while the screen changes. Kept alive by the screens sharing
-  // it, so a new token is never mistaken for one gone.
+  // Shared by screens copied from one another, whose rows are that copy's except the rows
+  // each changed since; kept alive by the screens sharing it, so a new token is never
+  // mistaken for one gone. None until the screen is first copied.
   mutable std::shared_ptr<const char> sameness_;
+  mutable std::uint32_t changedRows_ = 0;  // a bit a row, row 1 lowest
 };

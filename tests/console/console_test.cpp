@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "console/screen_text.h"
@@ -40,6 +41,35 @@ TEST(PollKey, DeliversOneKeystrokePerCallInOrder) {
   EXPECT_EQ(end.reason, ProgramEndReason::EndOfInput);
   EXPECT_EQ(end.message, "");
   EXPECT_EQ(console.screen().mode(), ScreenMode::TextMode);
+}
+
+// Clearing leaves the blank screen of the mode in force, and a screen put back is that
+// screen in every pixel and code, whatever was drawn, cleared and drawn again in between.
+TEST(ConsoleScreen, ClearingAndPuttingBackLeaveTheScreensThemselves) {
+  HeadlessHost host;
+  Console console(host, host);
+  const auto everyByteOf = [](const Screen& a, const Screen& b) {
+    bool same = a == b && a.raster() == b.raster();
+    for (int row = 1; row <= TEXT_ROWS; ++row) same = same && a.codes(row, 1, 80) == b.codes(row, 1, 80);
+    return same;
+  };
+  for (const ScreenMode mode : {ScreenMode::GraphicsMode, ScreenMode::TextMode}) {
+    console.setMode(mode);
+    Screen blank;
+    blank.setMode(mode);
+    console.writeText("menu");
+    if (mode == ScreenMode::GraphicsMode) console.drawLine(0, 20, 639, 20);
+    const Screen menu = console.screen();
+    for (int round = 0; round < 3; ++round) {
+      console.moveCursor(23, 17);
+      console.writeText("a prompt and its line");
+      console.clearScreen();
+      EXPECT_TRUE(everyByteOf(console.screen(), blank)) << round;
+      console.writeText(std::string(80 * 3, static_cast<char>('a' + round)));
+      console.showScreen(menu);
+      EXPECT_TRUE(everyByteOf(console.screen(), menu)) << round;
+    }
+  }
 }
 
 TEST(PollKey, PresentsTheScreenBeforeEveryRead) {

@@ -344,6 +344,7 @@ TEST(ScreenValue, ClearCopyAndCompareAgreeWithEveryByte) {
         s.drawLine(pick(0, 639), pick(0, 199), pick(0, 639), pick(0, 199));
         break;
       case 3:
+        if (pick(0, 1) == 0) s.moveCursor(pick(24, TEXT_ROWS), 1);
         s.newLine();  // scrolls from rows 24 and 25
         break;
       case 5:
