@@ -31,7 +31,8 @@ constexpr std::array<PlacedText, 2> NOT_FOUND_TEXTS = {{
 }  // namespace
 
 int findElement(const ElementCatalogue& catalogue, SearchRule rule, std::string_view typed) {
-  const ElementCatalogue::Column& column = catalogue.*rule.column;
+  // A copy of the column's view, which no call can change, stays in registers.
+  const ElementCatalogue::Column column = catalogue.*rule.column;
   const std::string compared = comparedText(rule, typed);
   // Most values differ from it in length or in their first character, and are passed over
   // without comparing the whole texts.
