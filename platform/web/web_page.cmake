@@ -15,16 +15,34 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 add_executable(orbitalis_web web_main.cpp)
 target_link_libraries(orbitalis_web PRIVATE orbitalis_lookup orbitalis_web_host)
 set(page_script ${CMAKE_SOURCE_DIR}/platform/web/orbitalis_page.js)
+# ASYNCIFY instruments every function it cannot rule out of a key wait, and every call
+# through a pointer or the exception wrappers it cannot: a third of the module. These never
+# reach a wait (nextKeystroke, pause), so they stay as compiled, which makes the module
+# smaller and the first frame sooner: the library and its exception support, and the
+# program's drawing, its text beside the picture, its screen and line arithmetic. A
+# function named here that came to wait would fail on the page's tests; its waits must
+# then leave it, or it this list.
+set(never_waits
+  "std::*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast" "operator new*" "operator delete*"
+  "byn$mgfn-shared$std::*"
+  "WebHost::present*" "WebHost::bell*" "WebHost::tell*" "WebHost::draw*" "WebHost::handleResize*"
+  "ScaledPicture::*" "sharpScale*" "sharpTaps*" "(anonymous namespace)::changedRows*"
+  "PageTextReader::*" "spokenRow*" "appendUtf8*" "appendScreenText*" "shownSymbol*"
+  "Screen::*" "LineEditor::*" "(anonymous namespace)::LineView::*" "orbitalis_web_key")
+string(JOIN "\n" never_waits_lines ${never_waits})
+set(never_waits_file ${CMAKE_BINARY_DIR}/asyncify_never_waits.txt)
+file(WRITE ${never_waits_file} "${never_waits_lines}\n")
 set_target_properties(orbitalis_web PROPERTIES
   OUTPUT_NAME orbitalis
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${web_dir}
-  LINK_DEPENDS ${page_script})
+  LINK_DEPENDS "${page_script};${never_waits_file}")
 target_link_options(orbitalis_web PRIVATE
   -Oz
   # the small allocator: the page allocates little, and rarely
   -sMALLOC=emmalloc
   -sASYNCIFY
+  -sASYNCIFY_REMOVE=@${never_waits_file}
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=4MB
   # the picture scaled to the page's size where whole factors do not fit it: megabytes on a large display
