@@ -50,8 +50,8 @@ RowSpan nearestChanged(const Raster& raster, std::uint32_t lit, const std::vecto
   RowSpan made{0, 0};
   std::uint32_t line[SCREEN_WIDTH];
   int lineRow = -1;
-  // Read through a pointer: the page's module runs in a browser's first, unoptimised
-  // compilation at first, where even a vector's operator[] is a call for every pixel.
+  // Read through a pointer, so that the loop over every pixel calls nothing even where the
+  // compiler inlines little (the page's module runs unoptimised in the browser at first).
   const SampleTap* const taps = columns.data();
   for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
     const int source = rows[y].first;

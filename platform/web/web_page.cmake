@@ -15,13 +15,13 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 add_executable(orbitalis_web web_main.cpp)
 target_link_libraries(orbitalis_web PRIVATE orbitalis_lookup orbitalis_web_host)
 set(page_script ${CMAKE_SOURCE_DIR}/platform/web/orbitalis_page.js)
-# ASYNCIFY instruments every function it cannot rule out of a key wait, and every call
-# through a pointer or the exception wrappers it cannot: a third of the module. These never
-# reach a wait (nextKeystroke, pause), so they stay as compiled, which makes the module
-# smaller and the first frame sooner: the library and its exception support, and the
-# program's drawing, its text beside the picture, its screen and line arithmetic. A
-# function named here that came to wait would fail on the page's tests; its waits must
-# then leave it, or it this list.
+# ASYNCIFY instruments every function it cannot rule out of a key wait, and it rules out
+# no call through a pointer or the exception wrappers: a third of the module. The functions
+# below never reach a wait (the host's nextKeystroke and pause), so they stay as compiled,
+# a smaller module and a sooner first frame: the library and its exception support, and the
+# program's drawing, the text beside its picture, its screen and line arithmetic. A wait
+# reached through one of them would break the page there (the page's tests wait on the
+# menu, in lines, after reports and endings): such a function leaves this list.
 set(never_waits
   "std::*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast" "operator new*" "operator delete*"
   "byn$mgfn-shared$std::*"
