@@ -19,16 +19,15 @@ set(page_script ${CMAKE_SOURCE_DIR}/platform/web/orbitalis_page.js)
 # no call through a pointer or the exception wrappers: a third of the module. The functions
 # below never reach a wait (the host's nextKeystroke and pause), so they stay as compiled,
 # a smaller module and a sooner first frame: the library and its exception support, and the
-# program's drawing, the text beside its picture, its screen and line arithmetic. A wait
+# program's drawing, the text beside its picture, its screen and line arithmetic (those the
+# compiler left as functions: a name that matches none makes the link warn). A wait
 # reached through one of them would break the page there (the page's tests wait on the
 # menu, in lines, after reports and endings): such a function leaves this list.
 set(never_waits
   "std::*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast" "operator new*" "operator delete*"
   "byn$mgfn-shared$std::*"
-  "WebHost::present*" "WebHost::bell*" "WebHost::tell*" "WebHost::draw*" "WebHost::handleResize*"
-  "ScaledPicture::*" "sharpScale*" "sharpTaps*" "(anonymous namespace)::changedRows*"
-  "PageTextReader::*" "spokenRow*" "appendUtf8*" "appendScreenText*" "shownSymbol*"
-  "Screen::*" "LineEditor::*" "(anonymous namespace)::LineView::*" "orbitalis_web_key")
+  "WebHost::present*" "WebHost::bell*" "WebHost::handleResize*" "ScaledPicture::*" "sharpTaps*"
+  "spokenRow*" "shownSymbol*" "Screen::*" "(anonymous namespace)::LineView::*" "orbitalis_web_key")
 string(JOIN "\n" never_waits_lines ${never_waits})
 set(never_waits_file ${CMAKE_BINARY_DIR}/asyncify_never_waits.txt)
 file(WRITE ${never_waits_file} "${never_waits_lines}\n")
