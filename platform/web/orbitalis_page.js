@@ -108,20 +108,12 @@ Module.page = (() => {
   });
 
   // A tap gives the field the focus, which brings up a phone's keyboard; the console element
-  // keeps the focus otherwise, from the first picture on.
+  // keeps the focus otherwise.
   consoleElement.addEventListener('touchend', e => {
     e.preventDefault();
     field.focus();
   });
-
-  // The page stays hidden (index.html), black, until the program first shows its screen: the
-  // browser then lays it out and paints it once, after that picture rather than before it.
-  // Focusing lays the page out at once, so the console element takes the focus only then.
-  function reveal() {
-    if (!document.body.hidden) return;
-    document.body.hidden = false;
-    consoleElement.focus();
-  }
+  consoleElement.focus();
 
   // A new size or pixel ratio (zoom, another display) places the picture again.
   addEventListener('resize', () => push(RESIZED));
@@ -135,7 +127,6 @@ Module.page = (() => {
 
   // The module stops for good on an internal fault; the page says so instead of freezing.
   Module.onAbort = what => {
-    reveal();
     notice.textContent = `ORBITALIS stopped on an internal error (${what}). Reload the page to start again.`;
     notice.hidden = false;
   };
@@ -207,7 +198,6 @@ Module.page = (() => {
       if (firstFrame) {
         firstFrame = false;
         performance.mark('orbitalis-first-frame');
-        reveal();
       }
     },
 
@@ -283,7 +273,6 @@ Module.page = (() => {
     // The field first: placing its caret lays the page out, which the rows, changed after
     // it, then leave to the next frame.
     text(shown, words, editing, editedRow, caret) {
-      reveal();  // a page too small for any picture shows its text all the same
       if (editing) {
         mirrored = editedRow.padEnd(caret);
         mirroredCaret = caret;
