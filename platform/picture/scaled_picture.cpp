@@ -37,7 +37,7 @@ RowSpan ScaledPicture::update(const Raster& raster, ScreenMode mode) {
   if (made_ && mode == mode_)
     changed = changedRows(raster_, raster);
   else
-    pixels_.assign(columns_.size() * rows_.size(), PICTURE_BLACK);
+    pixels_.resize(columns_.size() * rows_.size());  // every row is made again below
   raster_ = raster;
   mode_ = mode;
   made_ = true;

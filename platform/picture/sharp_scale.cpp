@@ -50,6 +50,9 @@ RowSpan nearestChanged(const Raster& raster, std::uint32_t lit, const std::vecto
   RowSpan made{0, 0};
   std::uint32_t line[SCREEN_WIDTH];
   int lineRow = -1;
+  // Read through a pointer, so that the loop over every pixel calls nothing even where the
+  // compiler inlines little (the page's module runs unoptimised in the browser at first).
+  const SampleTap* const taps = columns.data();
   for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
     const int source = rows[y].first;
     if (!changed[source]) continue;
@@ -63,7 +66,7 @@ RowSpan nearestChanged(const Raster& raster, std::uint32_t lit, const std::vecto
       }
     }
     std::uint32_t* out = &pixels[static_cast<std::size_t>(y) * width];
-    for (std::size_t x = 0; x < width; ++x) out[x] = line[columns[x].first];
+    for (std::size_t x = 0; x < width; ++x) out[x] = line[taps[x].first];
   }
   return made;
 }

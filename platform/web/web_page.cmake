@@ -15,16 +15,33 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 add_executable(orbitalis_web web_main.cpp)
 target_link_libraries(orbitalis_web PRIVATE orbitalis_lookup orbitalis_web_host)
 set(page_script ${CMAKE_SOURCE_DIR}/platform/web/orbitalis_page.js)
+# ASYNCIFY instruments every function it cannot rule out of a key wait, and it rules out
+# no call through a pointer or the exception wrappers: a third of the module. The functions
+# below never reach a wait (the host's nextKeystroke and pause), so they stay as compiled,
+# a smaller module and a sooner first frame: the library and its exception support, and the
+# program's drawing, the text beside its picture, its screen and line arithmetic (those the
+# compiler left as functions: a name that matches none makes the link warn). A wait
+# reached through one of them would break the page there (the page's tests wait on the
+# menu, in lines, after reports and endings): such a function leaves this list.
+set(never_waits
+  "std::*" "__cxxabiv1::*" "__cxa_*" "__dynamic_cast" "operator new*" "operator delete*"
+  "byn$mgfn-shared$std::*"
+  "WebHost::present*" "WebHost::bell*" "WebHost::handleResize*" "ScaledPicture::*" "sharpTaps*"
+  "spokenRow*" "shownSymbol*" "Screen::*" "(anonymous namespace)::LineView::*" "orbitalis_web_key")
+string(JOIN "\n" never_waits_lines ${never_waits})
+set(never_waits_file ${CMAKE_BINARY_DIR}/asyncify_never_waits.txt)
+file(WRITE ${never_waits_file} "${never_waits_lines}\n")
 set_target_properties(orbitalis_web PROPERTIES
   OUTPUT_NAME orbitalis
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${web_dir}
-  LINK_DEPENDS ${page_script})
+  LINK_DEPENDS "${page_script};${never_waits_file}")
 target_link_options(orbitalis_web PRIVATE
   -Oz
   # the small allocator: the page allocates little, and rarely
   -sMALLOC=emmalloc
   -sASYNCIFY
+  -sASYNCIFY_REMOVE=@${never_waits_file}
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=4MB
   # the picture scaled to the page's size where whole factors do not fit it: megabytes on a large display

@@ -229,12 +229,13 @@ def run_cases(s):
 
     # Opened as a file, where browsers fetch no module, the page says it must be served.
     s.browser.open("file://" + os.path.join(os.path.abspath(s.server_folder), "index.html"))
-    # Polled while the file loads, so the notice may not be parsed yet.
-    text = s.browser.wait_for("(n => n && !n.hidden && n.textContent)(document.getElementById('notice'))",
-                              timeout=5)
+    # Polled while the file loads, so the notice may not be parsed yet; shown, not only unhidden.
+    text = s.browser.wait_for(SHOWN_NOTICE, timeout=5)
     s.expect_true(f"opened as a file the page says it must be served: {text}", text and "must be served" in text)
 
 
+# The notice's text once it is on the page to be seen (the page itself too).
+SHOWN_NOTICE = "(n => n && !n.hidden && n.getClientRects().length > 0 && n.textContent)(document.getElementById('notice'))"
 WAIT = "Accesing data...please wait."
 MENU = ("* * * * * * ORBITALIS * * * * * * v 1.01\n1) Search by Element (N)ame\n2) Search by Element (S)ymbol\n"
         "3) Search by (A)tomic Number\n(Q)uit to DOS")
@@ -384,6 +385,23 @@ def run_no_picture_sizes(s):
                   s.browser.evaluate("document.getElementById('notice').hidden"))
 
 
+def run_broken_module_case(s):
+    """A module the browser cannot compile (a download cut short) stops the page before its
+    first picture, and the page says so rather than staying black."""
+    folder = tempfile.mkdtemp(prefix="orbitalis-broken-module-")
+    shutil.copytree(s.server_folder, folder, dirs_exist_ok=True)
+    with open(os.path.join(folder, "orbitalis.wasm"), "r+b") as module:
+        module.truncate(4096)
+    server = PageServer(folder)
+    try:
+        s.browser.open(server.url + "index.html")
+        text = s.browser.wait_for(SHOWN_NOTICE, timeout=5)
+        s.expect_true(f"a broken module's page says it stopped: {text}", text and "internal error" in text)
+    finally:
+        server.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def run_offline_case(s):
     """After one visit the page starts offline from its worker's cache, named by the digest
     of its files, and a search works; the browser can install it."""
@@ -423,6 +441,7 @@ def main():
         run_text_cases(session)
         run_touch_cases(session)
         run_no_picture_sizes(session)
+        run_broken_module_case(session)
         run_offline_case(session)
     finally:
         browser.close()
