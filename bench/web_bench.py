@@ -32,7 +32,13 @@ LOADS = 15
 IDLE_SECONDS = 10
 IDLE_ROUNDS = 5  # a round the machine disturbs (a spike of wake-ups) is outvoted
 CPU_SLACK = 0.002  # what the empty page itself varies by from run to run
-SETTLE_SECONDS = 5  # the browser's own work after a load (compiling, collecting) dies down
+# The browser's own work after a load (compiling, collecting) dies down, and it keeps a
+# schedule of its own from the navigation on: a burst of wake-ups about 10 s after it and
+# again about 30 s after, on any page, the empty one too. Every page is measured over the
+# same stretch of that schedule, from IDLE_START seconds after its navigation, once its keys
+# are typed: a window that began a fixed time after the keys caught the burst in some
+# rounds and not in others.
+IDLE_START = 12
 AUTOPLAY = ["--autoplay-policy=no-user-gesture-required"]
 FIRST_MARK = "performance.getEntriesByName('orbitalis-first-frame')[0]?.startTime"
 FIRST_FRAME = f"({FIRST_MARK}) > 0"
@@ -101,15 +107,19 @@ def main_thread_switches(pid):
 
 def idle(url, prepare=None):
     """Processor time (s) and main-thread wake-ups of the renderers over IDLE_SECONDS, in a
-    browser of its own (a page left behind would be measured too), once the page has
-    settled after loading and after `prepare`'s keys."""
+    browser of its own (a page left behind would be measured too), from IDLE_START seconds
+    after the navigation, once the page has loaded and `prepare`'s keys are typed."""
     browser = Browser(extra_flags=AUTOPLAY)
     try:
         browser.set_viewport(1300, 1040)
+        navigated = time.monotonic()
         browser.call("Page.navigate", url=url)
         if prepare:
             prepare(browser)
-        time.sleep(SETTLE_SECONDS)
+        waited = time.monotonic() - navigated
+        if waited > IDLE_START:
+            sys.exit(f"web_bench: the page took {waited:.1f} s to reach its wait, past the {IDLE_START} s the idle window starts at")
+        time.sleep(IDLE_START - waited)
         pids = [p["id"] for p in renderers(browser)]
         before = {pid: (cpu_seconds(pid), main_thread_switches(pid)) for pid in pids}
         time.sleep(IDLE_SECONDS)
@@ -240,7 +250,8 @@ def main():
     ] + [
         (f"web page idle {where}", f"{cpu * 1000:.1f} ms CPU, {wakeups:g} wake-ups",
          f"empty page: {empty[0] * 1000:.1f} ms CPU, {empty[1]:g} wake-ups",
-         f"renderers' processor time (schedstat) and main-thread context switches over {IDLE_SECONDS} s, "
+         f"renderers' processor time (schedstat) and main-thread context switches over {IDLE_SECONDS} s "
+         f"from {IDLE_START} s after the navigation, "
          f"each page in a browser of its own, medians of {IDLE_ROUNDS} rounds interleaved with the empty page", "the empty page's, within 2 ms and 2 wake-ups",
          wakeups <= empty[1] + 2 and cpu <= empty[0] + CPU_SLACK) for where, (cpu, wakeups) in idles
     ] + [
