@@ -146,11 +146,7 @@ bool Screen::drawLine(int x1, int y1, int x2, int y2) {
   const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), SCREEN_WIDTH - 1);
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), SCREEN_HEIGHT - 1);
   if (left > right || top > bottom) return true;
-  const Span columns{static_cast<std::uint8_t>(left / 8), static_cast<std::uint8_t>(right / 8 + 1)};
-  for (int row = top / 8 + 1; row <= bottom / 8 + 1; ++row) {
-    used_[static_cast<std::size_t>(row - 1)] = used_[static_cast<std::size_t>(row - 1)].joined(columns);
-    changedRows_ |= rowBit(row);
-  }
+  for (int row = top / 8 + 1; row <= bottom / 8 + 1; ++row) use(row, left / 8 + 1, right / 8 - left / 8 + 1);
   return true;
 }
 

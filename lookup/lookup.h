@@ -11,7 +11,7 @@
 #include "lookup/search.h"
 
 // The program's own state, owned here and nowhere else: the catalogue, the index the last
-// search found and the search text.
+// search found and the search text; beside it, the menu's screen as first drawn.
 class LookupProgram {
  public:
   explicit LookupProgram(Console& console) : console_(console) {}
